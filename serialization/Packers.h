@@ -1,0 +1,171 @@
+#pragma once
+
+// The packer registry: every packer, in the fixed order in which a value's packer is chosen
+// (the first suitable one wins), and the typed write and read steps built on it. Included at the
+// end of Writer.h and Reader.h, so that including either gives the whole set.
+
+#include "serialization/ReaderCore.h"
+#include "serialization/WriterCore.h"
+
+#include "serialization/CollectionPackers.h"
+#include "serialization/EnginePackers.h"
+#include "serialization/KRandomPacker.h"
+#include "serialization/ScalarPackers.h"
+#include "serialization/SerializablePacker.h"
+#include "utility/KDebug.h"
+
+#include <array>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+namespace Kovrel::Serialization {
+
+template <class... P> struct PackerList {
+    static constexpr std::size_t Count = sizeof...(P);
+    static constexpr std::array<std::string_view, sizeof...(P)> Names{P::Name...};
+};
+
+// The registry order. Engine value kinds first, then the core's own packers.
+using Registry = PackerList<GradientPacker, IntSpanPacker, FloatSpanPacker, ColorRangePacker, Vector2Packer,
+                            Vector3Packer, QuaternionPacker, GridPointPacker, ColorPacker, SerializablePacker,
+                            IntPacker, BytePacker, LongPacker, FloatPacker, StringPacker, BoolPacker,
+                            DictionaryPacker, ListPacker, KRandomPacker, EnumPacker, DateTimePacker, TimeSpanPacker>;
+
+namespace Detail {
+template <class X, class List> struct FirstSuitable;
+template <class X> struct FirstSuitable<X, PackerList<>> {
+    using type = void;
+};
+template <class X, class P, class... Rest> struct FirstSuitable<X, PackerList<P, Rest...>> {
+    using type = std::conditional_t<P::template IsSuitable<X>, P, typename FirstSuitable<X, PackerList<Rest...>>::type>;
+};
+} // namespace Detail
+
+// The packer that writes and reads values of T (through optional and shared pointers), or void.
+template <class T>
+using PackerFor = typename Detail::FirstSuitable<std::remove_cv_t<typename Nullable<T>::Inner>, Registry>::type;
+template <class T> constexpr bool HasPacker = !std::is_void_v<PackerFor<T>>;
+
+template <class Derived>
+template <class V>
+void ValuePacker<Derived>::Pack(Key key, const V& value, Writer& writer) {
+    if (!key.IsNullOrEmpty()) {
+        writer.AddScreened(key.View());
+        writer.Add(":");
+    }
+    try {
+        Derived::PackValue(value, writer);
+    } catch (...) {
+        KDebug::Log::CurrentException();
+    }
+}
+
+template <class T> void Writer::Write(Key key, const T& value) {
+    BeginEntry();
+    if (Nullable<T>::IsNull(value)) {
+        if (!key.IsNull())
+            AddScreened(key.View());
+        Add(":");
+    } else if constexpr (HasPacker<T>) {
+        PackerFor<T>::Pack(key, Nullable<T>::Get(value), *this);
+    }
+    comma = true;
+}
+
+template <class D> void DictionaryPacker::PackValue(const D& dictionary, Writer& writer) {
+    Writer sub = writer.Subwriter();
+    for (auto& [key, value] : dictionary)
+        if (auto text = DictionaryKeyText(key))
+            sub.Write(*text, value);
+}
+
+template <class L> void ListPacker::PackValue(const L& list, Writer& writer) {
+    Writer sub = writer.Subwriter();
+    for (const auto& item : list)
+        sub.Write(Key(), static_cast<const typename L::value_type&>(item));
+}
+
+template <class R> void KRandomPacker::PackValue(const R& random, Writer& writer) {
+    random.WriteStoredText(writer);
+}
+
+template <class T> bool Reader::Unpack(const Entry& entry, const Setup<T>& setup, T& t) {
+    if (entry.IsEmpty()) {
+        t = T{};
+        return true;
+    }
+    try {
+        if constexpr (HasPacker<T>)
+            return PackerFor<T>::template Unpack<T>(entry, setup, t);
+        else
+            return false;
+    } catch (...) {
+        t = T{};
+        KDebug::Log::CurrentException();
+        return false;
+    }
+}
+
+template <class T> bool Reader::Read(Key key, T& value, const Setup<T>& setup) {
+    if (key.IsNull())
+        throw NullReferenceError("key");
+    const Entry* entry = FindEntry(key);
+    if (!entry)
+        return false;
+    if constexpr (!HasPacker<T>) {
+        return false;
+    } else {
+        T result{};
+        bool ok = Unpack<T>(*entry, setup, result);
+        value = std::move(result);
+        return ok;
+    }
+}
+
+namespace Detail {
+// The walks are plain coroutine functions (not capturing lambdas) so that each walk owns copies
+// of what it reads, whatever happens to the sequence object that started it.
+template <class T>
+Generator<T> WalkCollection(Reader reader, std::optional<std::string> keyText, Setup<T> setup) {
+    if (!keyText)
+        throw NullReferenceError("key");
+    const Reader::Entry* entry = reader.FindEntry(*keyText);
+    if (!entry || !HasPacker<T>)
+        co_return;
+    for (auto& child : entry->childs) {
+        T value{};
+        if (Reader::Unpack<T>(child, setup, value))
+            co_yield std::move(value);
+    }
+}
+
+template <class T>
+Generator<std::pair<std::optional<std::string>, T>> WalkDictionary(Reader reader, std::optional<std::string> keyText,
+                                                                   Setup<T> setup) {
+    if (!keyText)
+        throw NullReferenceError("key");
+    const Reader::Entry* entry = reader.FindEntry(*keyText);
+    if (!entry || !HasPacker<T>)
+        co_return;
+    for (auto& child : entry->childs) {
+        T value{};
+        if (Reader::Unpack<T>(child, setup, value))
+            co_yield std::pair<std::optional<std::string>, T>(child.key, std::move(value));
+    }
+}
+} // namespace Detail
+
+template <class T> Sequence<T> Reader::ReadCollection(Key key, const Setup<T>& setup) const {
+    std::optional<std::string> keyText = key.IsNull() ? std::nullopt : std::optional<std::string>(key.View());
+    return Sequence<T>([reader = *this, keyText, setup] { return Detail::WalkCollection<T>(reader, keyText, setup); });
+}
+
+template <class T>
+Sequence<std::pair<std::optional<std::string>, T>> Reader::ReadDictionary(Key key, const Setup<T>& setup) const {
+    using Pair = std::pair<std::optional<std::string>, T>;
+    std::optional<std::string> keyText = key.IsNull() ? std::nullopt : std::optional<std::string>(key.View());
+    return Sequence<Pair>([reader = *this, keyText, setup] { return Detail::WalkDictionary<T>(reader, keyText, setup); });
+}
+
+} // namespace Kovrel::Serialization

@@ -1,0 +1,117 @@
+#include "serialization/SerializablePacker.h"
+
+#include "serialization/TypeNamePacker.h"
+#include "serialization/Writer.h"
+#include "utility/Utils.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace Kovrel::Serialization {
+
+using Utilities::TypeCatalog;
+using Utilities::TypeInfo;
+using Utilities::Utils;
+
+namespace {
+
+// The names accepted in "type" entries: full names of the creatable stored classes, the short
+// names of the marked ones, and every other name looked up so far with its result (a failed
+// lookup is remembered as none). Built from the type catalogue, again whenever it has grown.
+struct IncomingTypes {
+    unsigned generation = ~0u;
+    std::map<std::string, const TypeInfo*> names;
+
+    void Refresh() {
+        auto& catalog = TypeCatalog::Application();
+        if (generation == catalog.Generation())
+            return;
+        generation = catalog.Generation();
+        names.clear();
+        const TypeInfo* contract = catalog.Find<ISerializable>();
+        if (!contract)
+            return;
+        std::vector<const TypeInfo*> stored;
+        for (const TypeInfo* type : Utils::FindInheritorTypes(*contract, true))
+            if (!type->IsAbstract())
+                stored.push_back(type);
+        for (const TypeInfo* type : stored)
+            names[type->FullName()] = type;
+        for (const TypeInfo* type : stored) {
+            auto mark = Utils::GetAttribute<SerializeShort>(*type);
+            if (!mark)
+                continue;
+            // A mark seen only through a base class does not count: it is not inherited.
+            bool own = false;
+            for (auto& attribute : type->Attributes(false))
+                if (attribute == mark)
+                    own = true;
+            if (!own)
+                continue;
+            if (auto as = std::dynamic_pointer_cast<SerializeAs>(mark))
+                names[as->key()] = type;
+            else
+                names[type->Name()] = type;
+        }
+    }
+};
+
+IncomingTypes& Incoming() {
+    static IncomingTypes incoming;
+    return incoming;
+}
+
+} // namespace
+
+SerializeAs::SerializeAs(std::string key) : name(std::move(key)) {
+    if (name.empty())
+        throw NullReferenceError("key");
+}
+
+std::string SerializablePacker::TypeNameOf(const ISerializable& serializable) {
+    return TypeNamePacker::PackType(Utilities::TypeOf(typeid(serializable)));
+}
+
+void SerializablePacker::PackValue(const ISerializable& serializable, Writer& writer) {
+    Writer sub = writer.Subwriter();
+    sub.Write("type", TypeNameOf(serializable));
+    serializable.Serialize(sub);
+}
+
+const TypeInfo* SerializablePacker::FindType(const std::string& key) {
+    auto& incoming = Incoming();
+    incoming.Refresh();
+    if (auto found = incoming.names.find(key); found != incoming.names.end())
+        return found->second;
+    const TypeInfo* type = TypeNamePacker::UnpackType(key);
+    incoming.names[key] = type;
+    return type;
+}
+
+std::shared_ptr<ISerializable> SerializablePacker::Prepare(const Reader::Entry& entry) {
+    const Reader::Entry* typeEntry = nullptr;
+    for (auto& child : entry.childs)
+        if (child.key && *child.key == "type") {
+            typeEntry = &child;
+            break;
+        }
+    if (!typeEntry || !typeEntry->value || typeEntry->value->empty())
+        throw std::runtime_error("'type' parameter is empty or doesn't exist");
+    const TypeInfo* type = FindType(*typeEntry->value);
+    if (!type)
+        throw std::runtime_error("Uknown type for deserialization: " + *typeEntry->value);
+    if (!type->CanCreate())
+        throw InvalidOperationError("Cannot create an instance of " + type->FullName() +
+                                    ": it has no parameterless construction");
+    auto created = std::dynamic_pointer_cast<ISerializable>(type->CreateInstance());
+    if (!created)
+        throw InvalidCastError("Specified cast is not valid: " + type->FullName() + " is not a stored class");
+    return created;
+}
+
+void SerializablePacker::UnpackValue(const Reader::Entry& entry, ISerializable& prepared) {
+    Reader reader(std::shared_ptr<const Reader::Entry>(std::shared_ptr<const Reader::Entry>(), &entry));
+    prepared.Deserialize(reader);
+}
+
+} // namespace Kovrel::Serialization

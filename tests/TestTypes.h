@@ -1,0 +1,118 @@
+#pragma once
+
+#include "serialization/ISerializable.h"
+#include "serialization/Reader.h"
+#include "serialization/Writer.h"
+#include "utility/Color.h"
+#include "utility/GridPoint.h"
+#include "utility/OrderedMap.h"
+#include "utility/Vector.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Small stored classes that the serialization tests write and read. They live in a test module
+// of the type catalogue of their own, after the application's modules.
+namespace PindlewoodTests {
+
+inline constexpr const char* TestModuleName = "Pindlewood.Tests";
+
+void RegisterTestTypes();
+
+// A content design: a prototype ID.
+class TestContent : public Kovrel::Serialization::ISerializable {
+public:
+    std::optional<std::string> id;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override { writer.Write("ID", id); }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override { reader.Read("ID", id); }
+};
+
+// A content design with one more field.
+class TestDerivedContent : public TestContent {
+public:
+    int layers = 0;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override {
+        TestContent::Serialize(writer);
+        writer.Write("layers", layers);
+    }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        TestContent::Deserialize(reader);
+        reader.Read("layers", layers);
+    }
+};
+
+// A slot design: a coordinate and its content designs.
+class TestSlot : public Kovrel::Serialization::ISerializable {
+public:
+    Platform::GridPoint coordinate;
+    std::vector<std::shared_ptr<TestContent>> content;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override {
+        writer.Write("coordinate", coordinate);
+        writer.Write("content", content);
+    }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        reader.Read("coordinate", coordinate);
+        content = reader.ReadCollection<std::shared_ptr<TestContent>>("content").ToList();
+    }
+};
+
+// A small value record (held by value, like a colour info).
+class TestRecord : public Kovrel::Serialization::ISerializable {
+public:
+    int a = 0;
+    std::string b;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override {
+        writer.Write("a", a);
+        writer.Write("b", b);
+    }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        reader.Read("a", a);
+        reader.Read("b", b);
+    }
+    bool operator==(const TestRecord& o) const { return a == o.a && b == o.b; }
+};
+
+// Writes nothing of its own.
+class TestEmpty : public Kovrel::Serialization::ISerializable {
+public:
+    void Serialize(Kovrel::Serialization::Writer&) const override {}
+    void Deserialize(Kovrel::Serialization::Reader&) override {}
+};
+
+enum class TestKind { First = 0, Second = 1, Third = 2 };
+
+// One field of every shape the format knows, for round trips.
+class TestEveryShape : public Kovrel::Serialization::ISerializable {
+public:
+    int integer = 0;
+    long long large = 0;
+    float fraction = 0;
+    bool flag = false;
+    unsigned char byte = 0;
+    std::string text;
+    std::optional<std::string> missingText;
+    TestKind kind = TestKind::First;
+    Platform::GridPoint point;
+    Platform::GridPoint nullPoint = Platform::GridPoint::Null();
+    Platform::Vector2 position;
+    Platform::Color color;
+    std::vector<int> numbers;
+    std::vector<std::string> emptyList;
+    std::vector<std::optional<std::string>> withNull;
+    Kovrel::OrderedMap<std::string, int> counts;
+    std::shared_ptr<TestSlot> slot;
+    std::shared_ptr<TestSlot> noSlot;
+    TestRecord record;
+    std::vector<std::shared_ptr<Kovrel::Serialization::ISerializable>> mixed;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override;
+    void Deserialize(Kovrel::Serialization::Reader& reader) override;
+};
+
+} // namespace PindlewoodTests
