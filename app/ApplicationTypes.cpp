@@ -1,5 +1,6 @@
 #include "app/ApplicationTypes.h"
 
+#include "platform/FrameworkTypes.h"
 #include "serialization/CoreTypes.h"
 #include "utility/TypeCatalog.h"
 
@@ -20,6 +21,7 @@ void RegisterApplicationTypes() {
     catalog.AddModule(AnalyticsModuleName, {FrameworkModuleName, core});
 
     Kovrel::Serialization::RegisterCoreTypes(catalog);
+    Platform::RegisterFrameworkTypes(catalog);
 }
 
 } // namespace Pindlewood

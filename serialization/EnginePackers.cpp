@@ -1,12 +1,12 @@
 #include "serialization/EnginePackers.h"
 
+#include "serialization/EngineErrorLog.h"
 #include "serialization/NumberText.h"
 #include "serialization/Writer.h"
 #include "utility/Errors.h"
 #include "utility/Regex.h"
 
 #include <cmath>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -40,8 +40,7 @@ std::pair<std::string_view, std::string_view> SplitLastX(std::string_view text) 
 
 float ColorPart(std::string_view text) { return static_cast<float>(NumberText::ParseInt32(text)) / 255.0f; }
 
-// The engine's own error log, apart from the log hub.
-void EngineError(const std::string& text) { std::cerr << "[engine error] " << text << '\n'; }
+void EngineError(const std::string& text) { EngineErrorLog::Write(text); }
 
 // The range readers accept a sign and an exponent too, so that every range the writer can
 // produce reads back; texts of the plain form read exactly as before.
@@ -107,7 +106,7 @@ void GradientPacker::Deserialize(Gradient& value, Reader& reader) {
 }
 
 void IntSpanPacker::PackValue(const IntSpan& value, Writer& writer) {
-    writer.AddScreened("(" + NumberText::FormatInt(value.min) + ";" + NumberText::FormatInt(value.max) + ")");
+    writer.AddScreenedFew({"(", NumberText::FormatInt(value.min), ";", NumberText::FormatInt(value.max), ")"});
 }
 
 IntSpan IntSpanPacker::UnpackValue(const Reader::Entry& entry, std::type_identity<IntSpan>) {
@@ -130,7 +129,7 @@ IntSpan IntSpanPacker::UnpackValue(const Reader::Entry& entry, std::type_identit
 }
 
 void FloatSpanPacker::PackValue(const FloatSpan& value, Writer& writer) {
-    writer.AddScreened("(" + NumberText::FormatFloat(value.min) + ";" + NumberText::FormatFloat(value.max) + ")");
+    writer.AddScreenedFew({"(", NumberText::FormatFloat(value.min), ";", NumberText::FormatFloat(value.max), ")"});
 }
 
 FloatSpan FloatSpanPacker::UnpackValue(const Reader::Entry& entry, std::type_identity<FloatSpan>) {

@@ -3,6 +3,7 @@
 #include "serialization/ValuePacker.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace Kovrel {
 class KRandom;
@@ -17,8 +18,19 @@ struct KRandomPacker : ValuePacker<KRandomPacker> {
     template <class X> static constexpr bool IsSuitable = std::is_same_v<X, KRandom>;
 
     template <class R> static void PackValue(const R& random, Writer& writer);
-    template <class R> static R UnpackValue(const Reader::Entry& entry, std::type_identity<R>) {
-        return R::FromStoredText(TextOf(entry));
+
+    // A text of three or more parts holds no generator: it reads as null where the field can be
+    // null, and as not read where it cannot.
+    template <class T> static bool Unpack(const Reader::Entry& entry, const Setup<T>&, T& out) {
+        using R = typename Nullable<T>::Inner;
+        auto random = R::FromStoredText(TextOf(entry));
+        if (!random) {
+            if constexpr (Nullable<T>::value)
+                out = T{};
+            return Nullable<T>::value;
+        }
+        Nullable<T>::Assign(out, std::move(*random));
+        return true;
     }
 };
 

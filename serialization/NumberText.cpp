@@ -83,8 +83,10 @@ std::string FormatFloat(float value) {
     std::string result = negative ? "-" : "";
     if (exponent >= 7 || exponent < -4) {
         result += digits.substr(0, 1);
-        if (digits.size() > 1)
-            result += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            result += '.';
+            result.append(digits, 1);
+        }
         result += 'E';
         result += exponent < 0 ? '-' : '+';
         int magnitude = exponent < 0 ? -exponent : exponent;

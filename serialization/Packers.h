@@ -47,6 +47,8 @@ template <class T>
 using PackerFor = typename Detail::FirstSuitable<std::remove_cv_t<typename Nullable<T>::Inner>, Registry>::type;
 template <class T> constexpr bool HasPacker = !std::is_void_v<PackerFor<T>>;
 
+// The packer of a value is chosen from its static type, so a value handed to a packer is always
+// of the packer's kind: the "Cast Issue" report of a value of the wrong type cannot arise here.
 template <class Derived>
 template <class V>
 void ValuePacker<Derived>::Pack(Key key, const V& value, Writer& writer) {

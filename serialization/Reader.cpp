@@ -12,172 +12,178 @@ namespace {
 
 using Entry = Reader::Entry;
 
-// Both parsers are fed one character (one code point, given with its bytes) at a time.
-class Parser {
+// The document is parsed by nested parsers, one per open block and one per entry being read: a
+// block parser ("struct") hands each character to the parser of the entry or block it is reading,
+// and an entry parser to the parser of its nested block. Characters only ever reach the innermost
+// parser, so the parsers live on an explicit stack and each character goes straight to the top;
+// when the top parser completes, its parent takes its result (and a '}' that ended an entry also
+// closes the block around it). This gives every rule of the nested form with constant work per
+// character and no recursion, however deep the document.
+class DocumentParser {
 public:
-    virtual ~Parser() = default;
-    virtual void Feed(char32_t c, std::string_view bytes) = 0;
-    virtual void CompleteFeed() = 0;
-    virtual bool IsComplete() const = 0;
-    virtual Entry& GerResult() = 0;
-    virtual bool IsEntryParser() const = 0;
-};
+    DocumentParser() { frames.emplace_back(Kind::Struct); }
 
-class StructParser;
+    bool IsComplete() const { return frames.front().structState == StructState::Complete; }
+    // The root entry: the entries of the document's block that were finished.
+    Entry TakeResult() { return std::move(frames.front().result); }
 
-class EntryParser final : public Parser {
-public:
-    enum class ParserState { Key = 0, KeyComplete = 1, Value = 2, Complete = 3 };
-
-    void Feed(char32_t c, std::string_view bytes) override;
-    void CompleteFeed() override;
-    bool IsComplete() const override { return state == ParserState::Complete; }
-    Entry& GerResult() override { return result; }
-    bool IsEntryParser() const override { return true; }
-
-private:
-    void Append(char32_t c, std::string_view bytes);
-
-    ParserState state = ParserState::Key;
-    Entry result;
-    std::string builder;
-    bool hasBuilder = true;
-    std::unique_ptr<StructParser> childParser;
-    bool screenMode = false;
-    bool screenPass = false;
-};
-
-class StructParser final : public Parser {
-public:
-    enum class ParserState { Close = 0, Open = 1, Complete = 2 };
-
-    void Feed(char32_t c, std::string_view bytes) override {
-        if (state == ParserState::Complete)
+    void Feed(char32_t c, std::string_view bytes) {
+        if (IsComplete())
             return;
-        if (childParser) {
-            childParser->Feed(c, bytes);
-            if (childParser->IsComplete()) {
-                childParser->CompleteFeed();
-                bool wasEntry = childParser->IsEntryParser();
-                result.childs.push_back(std::move(childParser->GerResult()));
-                childParser.reset();
+        bool done = FeedTop(c, bytes);
+        while (done && frames.size() > 1) {
+            Frame& child = frames.back();
+            Frame& parent = frames[frames.size() - 2];
+            if (parent.kind == Kind::Struct) {
+                bool wasEntry = child.kind == Kind::Entry;
+                parent.result.childs.push_back(std::move(child.result));
+                frames.pop_back();
                 // The '}' that ended an entry also closes this block.
-                if (c == U'}' && wasEntry)
-                    Feed(c, bytes);
+                done = c == U'}' && wasEntry ? FeedTop(c, bytes) : false;
+            } else {
+                // A closed nested block: the character after it finishes the entry.
+                parent.nestedChilds = std::move(child.result.childs);
+                frames.pop_back();
+                done = false;
             }
-            return;
-        }
-        if (state == ParserState::Close) {
-            if (c == U'{')
-                state = ParserState::Open;
-            return;
-        }
-        if (c == U'{') {
-            childParser = std::make_unique<StructParser>();
-            childParser->Feed(c, bytes);
-        } else if (c == U'}') {
-            state = ParserState::Complete;
-        } else if (c == U',' || TextScan::IsWhiteSpace(c)) {
-            return;
-        } else {
-            childParser = std::make_unique<EntryParser>();
-            childParser->Feed(c, bytes);
         }
     }
-    void CompleteFeed() override {}
-    bool IsComplete() const override { return state == ParserState::Complete; }
-    Entry& GerResult() override { return result; }
-    bool IsEntryParser() const override { return false; }
-
-    // Moves the children out of the block (used by the entry that holds it).
-    std::vector<Entry> TakeChilds() { return std::move(result.childs); }
 
 private:
-    ParserState state = ParserState::Close;
-    std::unique_ptr<Parser> childParser;
-    Entry result;
-};
+    enum class Kind : unsigned char { Struct, Entry };
+    enum class StructState : unsigned char { Close = 0, Open = 1, Complete = 2 };
+    enum class EntryState : unsigned char { Key = 0, KeyComplete = 1, Value = 2, Complete = 3 };
 
-void EntryParser::Append(char32_t, std::string_view bytes) { builder.append(bytes); }
+    struct Frame {
+        explicit Frame(Kind kind) : kind(kind) {}
+        Kind kind;
+        StructState structState = StructState::Close;
+        EntryState entryState = EntryState::Key;
+        bool screenMode = false;
+        bool screenPass = false;
+        bool hasBuilder = true;
+        bool hasNested = false;
+        std::string builder;
+        std::vector<Entry> nestedChilds;
+        Entry result;
+    };
 
-void EntryParser::Feed(char32_t c, std::string_view bytes) {
-    if (state == ParserState::Complete)
-        return;
-    if (childParser) {
-        // The character after a nested block's closing brace finishes the entry.
-        if (childParser->IsComplete()) {
-            CompleteFeed();
-            state = ParserState::Complete;
-        } else {
-            childParser->Feed(c, bytes);
+    // Feeds the innermost parser; true when it is complete afterwards.
+    bool FeedTop(char32_t c, std::string_view bytes) {
+        return frames.back().kind == Kind::Struct ? FeedStruct(c, bytes) : FeedEntry(c, bytes);
+    }
+
+    bool FeedStruct(char32_t c, std::string_view bytes) {
+        Frame& frame = frames.back();
+        switch (frame.structState) {
+        case StructState::Complete:
+            return true;
+        case StructState::Close:
+            if (c == U'{')
+                frame.structState = StructState::Open;
+            return false;
+        case StructState::Open:
+            break;
         }
-        return;
-    }
-    if (screenPass) {
-        // An escaped character is taken literally; "\\" stands for one backslash.
-        Append(c, bytes);
-        screenPass = false;
-        return;
-    }
-    if (c == U'\\') {
-        screenPass = true;
-        return;
-    }
-    if (c == U'"')
-        screenMode = !screenMode;
-
-    switch (state) {
-    case ParserState::Key:
-        if (c == U':' && !screenMode) {
-            if (builder.size() >= 2 && builder.front() == '"')
-                result.key = builder.substr(1, builder.size() - 2);
-            else
-                result.key = builder;
-            builder.clear();
-            state = ParserState::KeyComplete;
-            return;
-        }
-        break;
-    case ParserState::KeyComplete:
-        if (TextScan::IsWhiteSpace(c))
-            return;
         if (c == U'{') {
-            childParser = std::make_unique<StructParser>();
-            childParser->Feed(c, bytes);
-            return;
+            // A keyless block (a list item); it takes this '{' as its own.
+            frames.emplace_back(Kind::Struct);
+            frames.back().structState = StructState::Open;
+            return false;
         }
-        state = ParserState::Value;
-        break;
-    case ParserState::Value:
-    case ParserState::Complete:
-        break;
+        if (c == U'}') {
+            frame.structState = StructState::Complete;
+            return true;
+        }
+        if (c == U',' || TextScan::IsWhiteSpace(c))
+            return false;
+        frames.emplace_back(Kind::Entry);
+        return FeedEntry(c, bytes);
     }
 
-    if (screenMode) {
-        Append(c, bytes);
-    } else if (c == U'}' || c == U',') {
-        state = ParserState::Complete;
-        CompleteFeed();
-    } else {
-        Append(c, bytes);
-    }
-}
+    bool FeedEntry(char32_t c, std::string_view bytes) {
+        Frame& frame = frames.back();
+        if (frame.entryState == EntryState::Complete)
+            return true;
+        if (frame.hasNested) {
+            // Only reached once the nested block is closed: this character is used up.
+            CompleteEntry(frame);
+            frame.entryState = EntryState::Complete;
+            return true;
+        }
+        if (frame.screenPass) {
+            // An escaped character is taken literally; "\\" stands for one backslash.
+            frame.builder.append(bytes);
+            frame.screenPass = false;
+            return false;
+        }
+        if (c == U'\\') {
+            frame.screenPass = true;
+            return false;
+        }
+        if (c == U'"')
+            frame.screenMode = !frame.screenMode;
 
-void EntryParser::CompleteFeed() {
-    if (hasBuilder) {
-        std::string_view trimmed = TextScan::Trim(builder);
-        if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
-            trimmed = trimmed.substr(1, trimmed.size() - 2);
-        result.value = std::string(trimmed);
-        builder.clear();
-        builder.shrink_to_fit();
-        hasBuilder = false;
+        switch (frame.entryState) {
+        case EntryState::Key:
+            if (c == U':' && !frame.screenMode) {
+                std::string& key = frame.builder;
+                if (key.size() >= 2 && key.front() == '"')
+                    frame.result.key = key.substr(1, key.size() - 2);
+                else
+                    frame.result.key = key;
+                key.clear();
+                frame.entryState = EntryState::KeyComplete;
+                return false;
+            }
+            break;
+        case EntryState::KeyComplete:
+            if (TextScan::IsWhiteSpace(c))
+                return false;
+            if (c == U'{') {
+                frame.hasNested = true;
+                frames.emplace_back(Kind::Struct);
+                frames.back().structState = StructState::Open;
+                return false;
+            }
+            frame.entryState = EntryState::Value;
+            break;
+        case EntryState::Value:
+        case EntryState::Complete:
+            break;
+        }
+
+        if (!frame.screenMode && (c == U'}' || c == U',')) {
+            frame.entryState = EntryState::Complete;
+            CompleteEntry(frame);
+            return true;
+        }
+        frame.builder.append(bytes);
+        return false;
     }
-    if (childParser) {
-        result.childs = childParser->TakeChilds();
-        childParser.reset();
+
+    // The value is the collected text, trimmed, with one pair of enclosing quotes removed.
+    static void CompleteEntry(Frame& frame) {
+        if (frame.hasBuilder) {
+            std::string& text = frame.builder;
+            std::string_view trimmed = TextScan::Trim(text);
+            std::size_t from = static_cast<std::size_t>(trimmed.data() - text.data());
+            std::size_t length = trimmed.size();
+            if (length >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
+                from += 1;
+                length -= 2;
+            }
+            text.erase(from + length);
+            text.erase(0, from);
+            frame.result.value = std::move(text);
+            frame.hasBuilder = false;
+        }
+        if (frame.hasNested)
+            frame.result.childs = std::move(frame.nestedChilds);
     }
-}
+
+    std::vector<Frame> frames;
+};
 
 } // namespace
 
@@ -186,16 +192,15 @@ std::string Reader::Entry::ToString() const {
 }
 
 std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text) {
-    StructParser parser;
+    DocumentParser parser;
     std::size_t i = 0;
     while (i < text.size() && !parser.IsComplete()) {
-        char32_t c;
-        std::size_t n = TextScan::Decode(text, i, c);
+        char32_t c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : TextScan::Decode(text, i, c);
         parser.Feed(c, text.substr(i, n));
         i += n;
     }
-    parser.CompleteFeed();
-    return std::make_shared<Entry>(std::move(parser.GerResult()));
+    return std::make_shared<Entry>(parser.TakeResult());
 }
 
 Reader::Reader(std::string_view textData) : data(Parse(textData)) {}

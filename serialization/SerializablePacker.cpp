@@ -37,16 +37,11 @@ struct IncomingTypes {
                 stored.push_back(type);
         for (const TypeInfo* type : stored)
             names[type->FullName()] = type;
+        // In discovery order; a later class with the same accepted name replaces an earlier one.
+        // The mark does not pass to derived classes, so only a class's own mark counts.
         for (const TypeInfo* type : stored) {
             auto mark = Utils::GetAttribute<SerializeShort>(*type);
             if (!mark)
-                continue;
-            // A mark seen only through a base class does not count: it is not inherited.
-            bool own = false;
-            for (auto& attribute : type->Attributes(false))
-                if (attribute == mark)
-                    own = true;
-            if (!own)
                 continue;
             if (auto as = std::dynamic_pointer_cast<SerializeAs>(mark))
                 names[as->key()] = type;

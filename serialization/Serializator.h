@@ -27,13 +27,12 @@ public:
 
     // One space, then the value's text (a stored object's block, a list's block, a quoted scalar).
     template <class T> static std::string ToTextData(const T& value, bool = false) {
+        if (Nullable<T>::IsNull(value))
+            throw NullReferenceError("obj");
         std::string builder;
         Writer writer(builder, -1);
-        if constexpr (HasPacker<T>) {
-            if (Nullable<T>::IsNull(value))
-                throw NullReferenceError("obj");
+        if constexpr (HasPacker<T>)
             PackerFor<T>::Pack(Key(), Nullable<T>::Get(value), writer);
-        }
         std::string text = writer.ToString();
         return text;
     }

@@ -54,6 +54,62 @@ void TestEveryShape::Deserialize(Kovrel::Serialization::Reader& reader) {
     mixed = reader.ReadCollection<std::shared_ptr<ISerializable>>("mixed").ToList();
 }
 
+void TestLevel::Serialize(Kovrel::Serialization::Writer& writer) const {
+    writer.Write("size", size);
+    writer.Write("seed", seed);
+    writer.Write("name", name);
+    writer.Write("slots", slots);
+    writer.Write("stars", stars);
+    writer.Write("tags", tags);
+    writer.Write("goal", goal);
+    writer.Write("script", script);
+}
+
+void TestLevel::Deserialize(Kovrel::Serialization::Reader& reader) {
+    reader.Read("size", size);
+    reader.Read("seed", seed);
+    reader.Read("name", name);
+    slots = reader.ReadCollection<std::shared_ptr<TestSlot>>("slots").ToList();
+    stars.Clear();
+    for (auto& [key, value] : reader.ReadDictionary<int>("stars"))
+        stars.Set(key.value_or(""), value);
+    tags = reader.ReadCollection<std::string>("tags").ToList();
+    reader.Read("goal", goal);
+    reader.Read("script", script);
+}
+
+namespace {
+
+void RegisterDiscoveryTypes(Kovrel::Utilities::TypeCatalog& catalog) {
+    using Kovrel::Utilities::MemberInfo;
+    // The user module references the base module directly; the indirect one only through the
+    // user module; the lone one references nothing.
+    auto& base = catalog.AddModule(DiscoveryBaseModule);
+    auto& user = catalog.AddModule(DiscoveryUserModule, {DiscoveryBaseModule});
+    auto& indirect = catalog.AddModule(DiscoveryIndirectModule, {DiscoveryUserModule});
+    auto& lone = catalog.AddModule(DiscoveryLoneModule);
+
+    catalog.Register<DiscoveryOwnMark, Kovrel::Utilities::Attribute>(base, "PindlewoodTests.DiscoveryOwnMark");
+    catalog.Register<DiscoveryFamilyMark, Kovrel::Utilities::Attribute>(base, "PindlewoodTests.DiscoveryFamilyMark");
+    catalog.Register<DiscoveryBaseShape, IDiscoveryShape>(base, "PindlewoodTests.DiscoveryBaseShape")
+        .Abstract()
+        .With(std::make_shared<DiscoveryOwnMark>())
+        .With(std::make_shared<DiscoveryFamilyMark>(1))
+        .Method(MemberInfo{"Hidden", true, false, {std::make_shared<DiscoveryFamilyMark>(10)}, {}, nullptr})
+        .Method(MemberInfo{"Plain", true, true, {}, {}, nullptr});
+    catalog.Register<IDiscoveryShape>(base, "PindlewoodTests.IDiscoveryShape").Interface();
+    catalog.Register<DiscoveryRound, DiscoveryBaseShape>(base, "PindlewoodTests.DiscoveryRound")
+        .Method(MemberInfo{"Shown", true, true, {std::make_shared<DiscoveryFamilyMark>(11)}, {}, nullptr})
+        .Method(MemberInfo{"Instance", false, true, {std::make_shared<DiscoveryFamilyMark>(12)}, {}, nullptr});
+    catalog.Register<DiscoveryUserShape, IDiscoveryShape>(user, "PindlewoodTests.DiscoveryUserShape")
+        .Field(MemberInfo{"marked", true, true, {std::make_shared<DiscoveryFamilyMark>(20)}, {}, nullptr});
+    catalog.Register<DiscoveryIndirectShape, DiscoveryUserShape>(indirect, "PindlewoodTests.DiscoveryIndirectShape");
+    catalog.Register<DiscoveryLoneShape>(lone, "PindlewoodTests.DiscoveryLoneShape");
+    catalog.Register<DiscoveryLoneDerived, DiscoveryLoneShape>(lone, "PindlewoodTests.DiscoveryLoneDerived");
+}
+
+} // namespace
+
 void RegisterTestTypes() {
     static bool registered = false;
     if (registered)
@@ -66,9 +122,22 @@ void RegisterTestTypes() {
     catalog.Register<TestDerivedContent, TestContent>(module, "PindlewoodTests.TestDerivedContent");
     catalog.Register<TestSlot, ISerializable>(module, "PindlewoodTests.TestSlot")
         .With(std::make_shared<Kovrel::Serialization::SerializeAs>("SlotDesign"));
-    catalog.Register<TestRecord, ISerializable>(module, "PindlewoodTests.TestRecord+Nested");
+    catalog.Register<TestRecord, ISerializable>(module, "PindlewoodTests.TestRecord");
     catalog.Register<TestEmpty, ISerializable>(module, "PindlewoodTests.TestEmpty");
     catalog.Register<TestEveryShape, ISerializable>(module, "PindlewoodTests.TestEveryShape");
+    catalog.Register<TestOuter::Inner, ISerializable>(module, "PindlewoodTests.TestOuter+Inner")
+        .With(std::make_shared<Kovrel::Serialization::SerializeShort>());
+    catalog.Register<TestOuter, ISerializable>(module, "PindlewoodTests.TestOuter");
+    const auto* content = catalog.Find<TestContent>();
+    const auto* record = catalog.Find<TestRecord>();
+    auto pair = catalog.RegisterGeneric<TestContentPair, ISerializable>(module, "PindlewoodTests.TestPair`2",
+                                                                               {content, record});
+    catalog.RegisterGeneric<TestNestedPair, ISerializable>(module, "PindlewoodTests.TestPair`2",
+                                                           {content, &pair.Info()});
+    catalog.Register<TestLevel, ISerializable>(module, "PindlewoodTests.TestLevel");
+    catalog.Register<TestFragile, ISerializable>(module, "PindlewoodTests.TestFragile");
+
+    RegisterDiscoveryTypes(catalog);
 }
 
 } // namespace PindlewoodTests

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,98 @@ public:
 
     void Serialize(Kovrel::Serialization::Writer& writer) const override;
     void Deserialize(Kovrel::Serialization::Reader& reader) override;
+};
+
+// Fails in Deserialize when its text holds "fail":"1" (after reading "n"), and in Serialize when
+// `n` is negative (after writing it).
+class TestFragile : public Kovrel::Serialization::ISerializable {
+public:
+    int n = 0;
+    void Serialize(Kovrel::Serialization::Writer& writer) const override {
+        writer.Write("n", n);
+        if (n < 0)
+            throw std::runtime_error("fragile record failed to write");
+    }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        reader.Read("n", n);
+        if (reader.Read<bool>("fail"))
+            throw std::runtime_error("fragile record failed");
+    }
+};
+
+// An enclosing class with a stored class nested in it, marked with its bare name.
+class TestOuter : public Kovrel::Serialization::ISerializable {
+public:
+    class Inner : public Kovrel::Serialization::ISerializable {
+    public:
+        int depth = 0;
+        void Serialize(Kovrel::Serialization::Writer& writer) const override { writer.Write("depth", depth); }
+        void Deserialize(Kovrel::Serialization::Reader& reader) override { reader.Read("depth", depth); }
+    };
+
+    void Serialize(Kovrel::Serialization::Writer&) const override {}
+    void Deserialize(Kovrel::Serialization::Reader&) override {}
+};
+
+// A constructed generic stored class: two stored members of the argument classes.
+template <class A, class B> class TestPair : public Kovrel::Serialization::ISerializable {
+public:
+    std::shared_ptr<A> first;
+    std::shared_ptr<B> second;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override {
+        writer.Write("first", first);
+        writer.Write("second", second);
+    }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        reader.Read("first", first);
+        reader.Read("second", second);
+    }
+};
+using TestContentPair = TestPair<TestContent, TestRecord>;
+using TestNestedPair = TestPair<TestContent, TestContentPair>;
+
+// A level-like record: nested records, lists, a dictionary, a value record and a null member.
+class TestLevel : public Kovrel::Serialization::ISerializable {
+public:
+    Platform::GridPoint size;
+    int seed = 0;
+    std::optional<std::string> name;
+    std::vector<std::shared_ptr<TestSlot>> slots;
+    Kovrel::OrderedMap<std::string, int> stars;
+    std::vector<std::string> tags;
+    TestRecord goal;
+    std::shared_ptr<TestContent> script;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override;
+    void Deserialize(Kovrel::Serialization::Reader& reader) override;
+};
+
+// Catalogue entries for the discovery tests: plain (not stored) types in modules of their own,
+// so that the orders they give do not depend on what the game registers.
+inline constexpr const char* DiscoveryBaseModule = "Pindlewood.Tests.DiscoveryBase";
+inline constexpr const char* DiscoveryUserModule = "Pindlewood.Tests.DiscoveryUser";
+inline constexpr const char* DiscoveryIndirectModule = "Pindlewood.Tests.DiscoveryIndirect";
+inline constexpr const char* DiscoveryLoneModule = "Pindlewood.Tests.DiscoveryLone";
+
+class IDiscoveryShape : public virtual Kovrel::Object {};
+class DiscoveryBaseShape : public IDiscoveryShape {};
+class DiscoveryRound : public DiscoveryBaseShape {};
+class DiscoveryUserShape : public IDiscoveryShape {};
+class DiscoveryIndirectShape : public DiscoveryUserShape {};
+class DiscoveryLoneShape : public virtual Kovrel::Object {};
+class DiscoveryLoneDerived : public DiscoveryLoneShape {};
+
+// Seen on the class that carries it only.
+class DiscoveryOwnMark : public Kovrel::Utilities::Attribute {
+public:
+    bool Inherited() const override { return false; }
+};
+// Passes to derived classes.
+class DiscoveryFamilyMark : public Kovrel::Utilities::Attribute {
+public:
+    explicit DiscoveryFamilyMark(int level = 0) : level(level) {}
+    int level;
 };
 
 } // namespace PindlewoodTests

@@ -118,18 +118,18 @@ TypeBuilder TypeCatalog::RegisterInfo(Module& module, const std::string& fullNam
                                     byId.at(id)->FullName() + ")");
     auto info = std::make_unique<TypeInfo>();
     info->fullName = fullName;
-    // A nested type keeps its enclosing type's full name before the '+'.
-    std::string outer = fullName;
-    std::string bare = fullName;
-    if (auto plus = fullName.rfind('+'); plus != std::string::npos) {
-        bare = fullName.substr(plus + 1);
-        outer = fullName.substr(0, fullName.find('+'));
-    }
-    std::string plain = outer.substr(0, outer.find('<'));
-    if (auto dot = plain.rfind('.'); dot != std::string::npos) {
-        info->nameSpace = plain.substr(0, dot);
-        if (bare == fullName)
-            bare = fullName.substr(dot + 1);
+    // Only the part before a generic argument list names the type itself: the arguments may hold
+    // full names with their own '.' and '+'. A nested type keeps its enclosing type's full name
+    // before the first '+'; its bare name is what follows the last one.
+    std::string head = fullName.substr(0, fullName.find('<'));
+    std::string outer = head.substr(0, head.find('+'));
+    std::string bare = head;
+    if (auto plus = head.rfind('+'); plus != std::string::npos)
+        bare = head.substr(plus + 1);
+    if (auto dot = outer.rfind('.'); dot != std::string::npos) {
+        info->nameSpace = outer.substr(0, dot);
+        if (bare == head)
+            bare = head.substr(dot + 1);
     }
     info->name = bare;
     info->module = &module;
@@ -144,6 +144,16 @@ TypeBuilder TypeCatalog::RegisterInfo(Module& module, const std::string& fullNam
     module.types.push_back(stored);
     ++generation;
     return TypeBuilder(*types.back());
+}
+
+std::string TypeCatalog::GenericName(const std::string& definition, const std::vector<const TypeInfo*>& arguments) {
+    std::string name = definition.substr(0, definition.find('`')) + "<";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0)
+            name += ",";
+        name += arguments[i]->FullName();
+    }
+    return name + ">";
 }
 
 const TypeInfo* TypeCatalog::Find(std::type_index id) const {

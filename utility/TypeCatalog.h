@@ -157,6 +157,17 @@ public:
                             std::is_abstract_v<T>, std::move(factory));
     }
 
+    // Registers a constructed generic type: `definition` names the generic type with its count of
+    // type parameters ("Ns.Pair`2"); the full name is the one stored texts use for it
+    // ("Ns.Pair<Ns.A,Ns.B>"), built from the arguments' full names.
+    template <class T, class... Bases>
+    TypeBuilder RegisterGeneric(Module& module, const std::string& definition,
+                                std::vector<const TypeInfo*> arguments) {
+        std::string fullName = GenericName(definition, arguments);
+        return Register<T, Bases...>(module, fullName).Generic(definition, std::move(arguments));
+    }
+    static std::string GenericName(const std::string& definition, const std::vector<const TypeInfo*>& arguments);
+
     const TypeInfo* Find(std::type_index id) const;
     template <class T> const TypeInfo* Find() const { return Find(typeid(T)); }
     const TypeInfo* FindByFullName(const std::string& fullName) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utility/Errors.h"
 #include "utility/Generator.h"
 #include "utility/TypeCatalog.h"
 
@@ -44,8 +45,11 @@ public:
                                              flags);
     }
 
-    // A new instance of `type` as a T; none when it cannot be created or is not a T.
+    // A new instance of `type` by its parameterless construction, as a T; none when it is not a
+    // T. A type that cannot be created that way is an error of the caller.
     template <class T> static std::shared_ptr<T> Emit(const TypeInfo& type) {
+        if (!type.CanCreate())
+            throw InvalidOperationError("No parameterless constructor defined for type " + type.FullName());
         return std::dynamic_pointer_cast<T>(type.CreateInstance());
     }
 

@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                        w.Write("c", 3);
                    },
                    " {\n\t\"a\":\"1\",\n\t,\n\t\"c\":\"3\"\n}"},
-        LayoutCase{"EmptyText", [](Writer& w) { w.Write("t", std::string()); }, " {\n\t\"t\":\"\"\n}"}),
+        LayoutCase{"EmptyText", [](Writer& w) { w.Write("t", std::string()); }, " {\n\t\"t\":\"\"\n}"},
+        LayoutCase{"LiteralText", [](Writer& w) { w.Write("t", "chip"); }, " {\n\t\"t\":\"chip\"\n}"},
+        LayoutCase{"NullCharPointer", [](Writer& w) { w.Write("t", static_cast<const char*>(nullptr)); },
+                   " {\n\t\"t\":\n}"},
+        LayoutCase{"QuoteInKey", [](Writer& w) { w.Write("a\"b", 1); }, " {\n\t\"a\\\"b\":\"1\"\n}"},
+        LayoutCase{"NestedEmptyDictionary",
+                   [](Writer& w) { w.Write("d", Kovrel::OrderedMap<std::string, std::vector<int>>{{"x", {}}}); },
+                   " {\n\t\"d\":{\n\t\t\"x\":{\n\t\t\t\n\t\t}\n\t}\n}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writer, StoredObjectThatWritesNothingHasTypeAlone) {

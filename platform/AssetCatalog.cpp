@@ -1,0 +1,105 @@
+#include "platform/AssetCatalog.h"
+
+#include "platform/CatalogText.h"
+#include "serialization/Reader.h"
+#include "serialization/SerializablePacker.h"
+#include "utility/KDebug.h"
+
+namespace Platform {
+
+AssetCatalog& AssetCatalog::Main() {
+    static AssetCatalog catalog;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        catalog.LoadFolder(CatalogText::BodiesFolder);
+    }
+    return catalog;
+}
+
+void AssetCatalog::LoadFolder(const std::string& folder) {
+    for (const std::string& file : CatalogText::List(folder)) {
+        auto text = CatalogText::Read(folder, file);
+        if (!text) {
+            Kovrel::KDebug::Log::Error("Asset catalogue: " + folder + "/" + file + " cannot be read");
+            continue;
+        }
+        LoadText(*text, folder + "/" + file);
+    }
+}
+
+void AssetCatalog::LoadText(const std::string& text, const std::string& source) {
+    using Kovrel::Serialization::ISerializable;
+    using Kovrel::Serialization::Reader;
+    Reader reader(text);
+    std::size_t index = 0;
+    for (const Reader::Entry& child : reader.Data()->childs) {
+        ++index;
+        std::string which = "Asset catalogue: " + source + ", item " + std::to_string(index);
+        if (child.key) {
+            Kovrel::KDebug::Log::Error(which + " is a keyed entry \"" + *child.key + "\", not an asset; skipped");
+            continue;
+        }
+        std::shared_ptr<ISerializable> item;
+        if (!Reader::Unpack<std::shared_ptr<ISerializable>>(child, {}, item) || !item) {
+            Kovrel::KDebug::Log::Error(which + " cannot be read; skipped");
+            continue;
+        }
+        auto asset = std::dynamic_pointer_cast<Asset>(item);
+        if (!asset) {
+            Kovrel::KDebug::Log::Error(which + " is a " + Kovrel::Serialization::SerializablePacker::TypeNameOf(*item) +
+                                       ", not an asset; skipped");
+            continue;
+        }
+        Add(asset, source);
+    }
+}
+
+bool AssetCatalog::Add(const std::shared_ptr<Asset>& asset, const std::string& source) {
+    if (!asset)
+        return false;
+    if (auto body = std::dynamic_pointer_cast<BodyTemplate>(asset); body && !body->root) {
+        Kovrel::KDebug::Log::Error("Asset catalogue: " + source + ": the body \"" + asset->name + "\" has no root; skipped");
+        return false;
+    }
+    if (asset->name.empty()) {
+        Kovrel::KDebug::Log::Error("Asset catalogue: " + source + ": a " + std::string(asset->Kind()) +
+                                   " without a name; skipped");
+        return false;
+    }
+    std::pair<std::string, std::string> key(asset->Kind(), asset->name);
+    if (assets.count(key)) {
+        Kovrel::KDebug::Log::Error("Asset catalogue: " + source + ": a second " + key.first + " \"" + key.second +
+                                   "\"; the first is kept");
+        return false;
+    }
+    assets.emplace(key, asset);
+    order.push_back(std::move(key));
+    return true;
+}
+
+void AssetCatalog::Clear() {
+    assets.clear();
+    order.clear();
+}
+
+std::shared_ptr<Asset> AssetCatalog::Find(const std::string& kind, const std::string& name) const {
+    auto found = assets.find({kind, name});
+    return found == assets.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<SceneObject> AssetCatalog::Instantiate(const std::string& name,
+                                                       const std::shared_ptr<SceneObject>& parent) const {
+    auto body = FindBody(name);
+    return body ? body->Instantiate(parent) : nullptr;
+}
+
+std::vector<std::string> AssetCatalog::Names(const std::string& kind) const {
+    std::vector<std::string> names;
+    for (auto& [assetKind, name] : order)
+        if (assetKind == kind)
+            names.push_back(name);
+    return names;
+}
+
+} // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+
+// The easing curves that moves and fades use to shape their progress. Evaluate does not clamp:
+// callers that need 0..1 clamp the progress or the result themselves. Stored as the kind's
+// integer value.
+namespace Platform {
+
+class EaseCurve {
+public:
+    enum Kind { Linear = 0, InCubic = 1, OutCubic = 2, InOutQuad = 3, InOutCubic = 4 };
+
+    constexpr EaseCurve(Kind kind = Linear) : kind(kind) {}
+    constexpr Kind GetKind() const { return kind; }
+    float Evaluate(float t) const { return Evaluate(kind, t); }
+
+    static float Evaluate(Kind kind, float t);
+
+private:
+    Kind kind;
+};
+
+} // namespace Platform

@@ -1,0 +1,68 @@
+#include "platform/FrameworkTypes.h"
+
+#include "platform/Asset.h"
+#include "platform/BodyTemplate.h"
+#include "platform/Clip.h"
+#include "platform/ClipLibrary.h"
+#include "platform/Component.h"
+#include "platform/GraphNode.h"
+#include "platform/LabelTemplate.h"
+#include "platform/MeshRenderer.h"
+#include "platform/NodeGraph.h"
+#include "platform/Renderer.h"
+#include "platform/SceneObject.h"
+#include "platform/Shape2D.h"
+#include "platform/ShapeMesh.h"
+#include "platform/ShapeMeshBuilder.h"
+#include "platform/SortingGroup.h"
+#include "platform/Sound.h"
+#include "platform/SoundLibrary.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/StorageElement.h"
+#include "platform/TaggedBehaviour.h"
+#include "platform/TextLabel.h"
+#include "platform/TintRepaint.h"
+#include "serialization/ISerializable.h"
+#include "utility/TypeCatalog.h"
+
+namespace Platform {
+
+void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
+    using Kovrel::Serialization::ISerializable;
+    auto& framework = catalog.AddModule(FrameworkModuleName);
+
+    catalog.Register<IStorageElement, ISerializable>(framework, "Platform.IStorageElement").Interface();
+
+    catalog.Register<SceneObject, ISerializable>(framework, "Platform.SceneObject");
+    catalog.Register<Component, ISerializable>(framework, "Platform.Component");
+    catalog.Register<Renderer, Component>(framework, "Platform.Renderer");
+    catalog.Register<SpriteRenderer, Renderer>(framework, "Platform.SpriteRenderer");
+    catalog.Register<TextLabel, Renderer>(framework, "Platform.TextLabel");
+    catalog.Register<MeshRenderer, Renderer>(framework, "Platform.MeshRenderer");
+    catalog.Register<SortingGroup, Component>(framework, "Platform.SortingGroup");
+    catalog.Register<ShapeMeshBuilder, Component>(framework, "Platform.ShapeMeshBuilder");
+    catalog.Register<ShapeMesh, ShapeMeshBuilder>(framework, "Platform.ShapeMesh");
+    catalog.Register<TintRepaint, Component>(framework, "Platform.TintRepaint");
+    catalog.Register<TaggedBehaviour, Component>(framework, "Platform.TaggedBehaviour");
+    catalog.Register<LabelTemplate, TaggedBehaviour>(framework, "Platform.LabelTemplate");
+    catalog.Register<ClipLibrary, Component>(framework, "Platform.ClipLibrary");
+    catalog.Register<SoundLibrary, Component>(framework, "Platform.SoundLibrary");
+
+    catalog.Register<ShapePolygon, ISerializable>(framework, "Platform.ShapePolygon");
+    catalog.Register<Shape2D, ISerializable>(framework, "Platform.Shape2D");
+    catalog.Register<ClipKey, ISerializable>(framework, "Platform.ClipKey");
+    catalog.Register<ClipTrack, ISerializable>(framework, "Platform.ClipTrack");
+    catalog.Register<ClipEvent, ISerializable>(framework, "Platform.ClipEvent");
+    catalog.Register<Clip, ISerializable>(framework, "Platform.Clip");
+
+    catalog.Register<Asset, ISerializable>(framework, "Platform.Asset");
+    catalog.Register<Sprite, Asset>(framework, "Platform.Sprite");
+    catalog.Register<Sound, Asset>(framework, "Platform.Sound");
+    catalog.Register<BodyTemplate, Asset>(framework, "Platform.BodyTemplate");
+
+    catalog.Register<GraphNode, ISerializable>(framework, "Platform.GraphNode");
+    catalog.Register<NodeGraph, ISerializable>(framework, "Platform.NodeGraph");
+}
+
+} // namespace Platform
