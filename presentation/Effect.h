@@ -1,0 +1,57 @@
+#pragma once
+
+#include "board/ItemColorInfo.h"
+#include "board/LevelContent.h"
+#include "utility/Vector.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace KMatchThree {
+class Field;
+}
+
+// Effects emitted by name at a place on a field. An effect is a level content made from the
+// effect template of its name; it receives callback values that its logic uses (a colour to
+// repaint itself in, the slots to highlight) and dies when its logic ends.
+namespace Kovrel::Effects {
+
+// A callback value handed to an effect.
+class EffectCallback {
+public:
+    virtual ~EffectCallback() = default;
+};
+
+class RepaintEffectLogicProvider {
+public:
+    // Repaints the effect's body in a colour.
+    class Callback final : public EffectCallback {
+    public:
+        explicit Callback(KMatchThree::Core::ItemColorInfo colorInfo) : colorInfo(colorInfo) {}
+        KMatchThree::Core::ItemColorInfo colorInfo;
+    };
+};
+
+class Effect : public KMatchThree::Core::LevelContent {
+public:
+    // None (and nothing done) when the name is empty or no effect template has it; otherwise the
+    // effect made at the position, handed the callbacks and registered with the field.
+    static std::shared_ptr<Effect> Emit(KMatchThree::Field& field, const std::string& name, Platform::Vector2 position,
+                                        std::vector<std::shared_ptr<EffectCallback>> callbacks);
+
+    const std::vector<std::shared_ptr<EffectCallback>>& Callbacks() const { return callbacks; }
+    template <class T> std::shared_ptr<T> GetCallback() const {
+        for (auto& callback : callbacks)
+            if (auto typed = std::dynamic_pointer_cast<T>(callback))
+                return typed;
+        return nullptr;
+    }
+
+    const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
+
+private:
+    std::vector<std::shared_ptr<EffectCallback>> callbacks;
+};
+
+} // namespace Kovrel::Effects
