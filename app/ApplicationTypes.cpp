@@ -1,5 +1,8 @@
 #include "app/ApplicationTypes.h"
 
+#include "board/BoardTypes.h"
+#include "level/LevelTypes.h"
+#include "meta/MetaTypes.h"
 #include "platform/FrameworkTypes.h"
 #include "serialization/CoreTypes.h"
 #include "utility/TypeCatalog.h"
@@ -22,6 +25,9 @@ void RegisterApplicationTypes() {
 
     Kovrel::Serialization::RegisterCoreTypes(catalog);
     Platform::RegisterFrameworkTypes(catalog);
+    KMatchThree::RegisterBoardTypes(catalog);
+    KMatchThree::RegisterLevelTypes(catalog);
+    KMatchThree::RegisterMetaTypes(catalog);
 }
 
 } // namespace Pindlewood

@@ -25,7 +25,7 @@ std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::sh
 
     field->fieldContext = std::make_shared<Platform::SpaceContext>("LevelField");
     auto& context = *field->fieldContext;
-    context.SetArgument<Field>(field);
+    context.SetWeakArgument<Field>(field);
     context.SetArgument<Core::Level>(field->level);
     if (field->puzzleSpace) {
         context.SetArgument<Platform::SpaceClock>(std::shared_ptr<Platform::SpaceClock>(field->puzzleSpace, &field->puzzleSpace->Clock()));

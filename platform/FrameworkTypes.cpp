@@ -4,6 +4,8 @@
 #include "platform/BodyTemplate.h"
 #include "platform/Clip.h"
 #include "platform/ClipLibrary.h"
+#include "platform/ClipPlayer.h"
+#include "platform/ClipSampler.h"
 #include "platform/Component.h"
 #include "platform/GraphNode.h"
 #include "platform/LabelTemplate.h"
@@ -17,6 +19,7 @@
 #include "platform/SortingGroup.h"
 #include "platform/Sound.h"
 #include "platform/SoundLibrary.h"
+#include "platform/SoundPlayer.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/StorageElement.h"
@@ -48,6 +51,9 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<LabelTemplate, TaggedBehaviour>(framework, "Platform.LabelTemplate");
     catalog.Register<ClipLibrary, Component>(framework, "Platform.ClipLibrary");
     catalog.Register<SoundLibrary, Component>(framework, "Platform.SoundLibrary");
+    catalog.Register<ClipPlayer, Component>(framework, "Platform.ClipPlayer");
+    catalog.Register<ClipSampler, Component>(framework, "Platform.ClipSampler");
+    catalog.Register<SoundPlayer, Component>(framework, "Platform.SoundPlayer");
 
     catalog.Register<ShapePolygon, ISerializable>(framework, "Platform.ShapePolygon");
     catalog.Register<Shape2D, ISerializable>(framework, "Platform.Shape2D");

@@ -10,6 +10,7 @@
 #include "serialization/Writer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -25,7 +26,7 @@ void PlacedEntity::SetPosition(Vector2 value) {
     ApplyBodyPlacement();
 }
 
-std::shared_ptr<SceneObject> PlacedEntity::BodyObject() const { return body ? body->Owner() : nullptr; }
+std::shared_ptr<SceneObject> PlacedEntity::BodyObject() const { return body ? bodyRoot : nullptr; }
 
 void PlacedEntity::ApplyBodyPlacement() {
     if (auto object = BodyObject())
@@ -58,19 +59,24 @@ std::shared_ptr<EntityBody> PlacedEntity::EmitBody() {
         prototype->IsPooled() ? Pool().Take(bodyName) : AssetCatalog::Main().Instantiate(bodyName);
     if (!object)
         return nullptr;
+    // Nothing else holds a new body yet: without a parent it would be gone when this returns.
+    if (auto placed = Space(); placed && !object->Parent())
+        object->SetParent(placed->Root());
     auto component = object->GetComponent<EntityBody>();
     if (!component) {
         object->AddComponent(prototype);
         component = prototype;
     }
     component->SetEntity(std::static_pointer_cast<PlacedEntity>(shared_from_this()));
+    // The entity holds its body for as long as it has it, wherever the body hangs.
+    bodyRoot = object;
     return component;
 }
 
 void PlacedEntity::ReleaseBody() {
     if (!body)
         return;
-    auto object = body->Owner();
+    auto object = std::exchange(bodyRoot, nullptr);
     bool pooled = body->IsPooled();
     body->SetEntity(nullptr);
     body.reset();

@@ -70,6 +70,7 @@ private:
     float direction = 0.0f;
     std::string bodyName;
     std::shared_ptr<EntityBody> body;
+    std::shared_ptr<SceneObject> bodyRoot;
     std::vector<std::shared_ptr<EntityModule>> modules;
 };
 

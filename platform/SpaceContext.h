@@ -31,9 +31,26 @@ public:
 
     // Sets the argument of kind T (replacing one of the same kind, which keeps its place) and
     // tells those waiting for it.
-    template <class T> void SetArgument(std::shared_ptr<T> value) {
+    template <class T> void SetArgument(std::shared_ptr<T> value) { Store<T>(value, false); }
+    // The same, holding the argument weakly: for an owner that is its own context's argument
+    // (the field in its field context), which must not keep itself alive.
+    template <class T> void SetWeakArgument(const std::shared_ptr<T>& value) { Store<T>(value, true); }
+
+private:
+    struct Argument {
+        std::shared_ptr<void> strong;
+        std::weak_ptr<void> weak;
+        std::shared_ptr<void> Get() const { return strong ? strong : weak.lock(); }
+    };
+
+    template <class T> void Store(const std::shared_ptr<T>& value, bool weak) {
         std::type_index kind(typeid(T));
-        arguments.Set(kind, std::static_pointer_cast<void>(value));
+        Argument argument;
+        if (weak)
+            argument.weak = std::static_pointer_cast<void>(value);
+        else
+            argument.strong = std::static_pointer_cast<void>(value);
+        arguments.Set(kind, std::move(argument));
         if (auto* waiting = waiters.Find(kind)) {
             auto callbacks = std::move(*waiting);
             waiters.Remove(kind);
@@ -41,11 +58,14 @@ public:
                 callback(std::static_pointer_cast<void>(value));
         }
     }
+
+public:
     // The argument of kind T of this context, or of its parents when `includeParent`; none when
     // no context has one.
     template <class T> std::shared_ptr<T> GetArgument(bool includeParent = false) const {
         if (auto* found = arguments.Find(std::type_index(typeid(T))))
-            return std::static_pointer_cast<T>(*found);
+            if (auto value = found->Get())
+                return std::static_pointer_cast<T>(value);
         if (includeParent && parent)
             return parent->GetArgument<T>(true);
         return nullptr;
@@ -108,7 +128,7 @@ public:
 private:
     std::string name;
     std::shared_ptr<SpaceContext> parent;
-    Kovrel::OrderedMap<std::type_index, std::shared_ptr<void>> arguments;
+    Kovrel::OrderedMap<std::type_index, Argument> arguments;
     Kovrel::OrderedMap<std::type_index, std::vector<std::function<void(std::shared_ptr<void>)>>> waiters;
     std::vector<std::shared_ptr<SpaceEntity>> members;
     std::vector<std::weak_ptr<ContextBehaviour>> behaviours;

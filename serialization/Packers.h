@@ -126,10 +126,20 @@ template <class T> bool Reader::Read(Key key, T& value, const Setup<T>& setup) {
 }
 
 namespace Detail {
-// The walks are plain coroutine functions (not capturing lambdas) so that each walk owns copies
+// A child read into a T, as a collection item (the value) or a dictionary pair (key and value).
+template <class T> struct CollectionItem {
+    using Type = T;
+    static Type Make(const Reader::Entry&, T&& value) { return std::move(value); }
+};
+template <class T> struct DictionaryItem {
+    using Type = std::pair<std::optional<std::string>, T>;
+    static Type Make(const Reader::Entry& child, T&& value) { return Type(child.key, std::move(value)); }
+};
+
+// The walk is a plain coroutine function (not a capturing lambda) so that each walk owns copies
 // of what it reads, whatever happens to the sequence object that started it.
-template <class T>
-Generator<T> WalkCollection(Reader reader, std::optional<std::string> keyText, Setup<T> setup) {
+template <class T, class Item>
+Generator<typename Item::Type> WalkChildren(Reader reader, std::optional<std::string> keyText, Setup<T> setup) {
     if (!keyText)
         throw NullReferenceError("key");
     const Reader::Entry* entry = reader.FindEntry(*keyText);
@@ -138,36 +148,24 @@ Generator<T> WalkCollection(Reader reader, std::optional<std::string> keyText, S
     for (auto& child : entry->childs) {
         T value{};
         if (Reader::Unpack<T>(child, setup, value))
-            co_yield std::move(value);
+            co_yield Item::Make(child, std::move(value));
     }
 }
 
-template <class T>
-Generator<std::pair<std::optional<std::string>, T>> WalkDictionary(Reader reader, std::optional<std::string> keyText,
-                                                                   Setup<T> setup) {
-    if (!keyText)
-        throw NullReferenceError("key");
-    const Reader::Entry* entry = reader.FindEntry(*keyText);
-    if (!entry || !HasPacker<T>)
-        co_return;
-    for (auto& child : entry->childs) {
-        T value{};
-        if (Reader::Unpack<T>(child, setup, value))
-            co_yield std::pair<std::optional<std::string>, T>(child.key, std::move(value));
-    }
+template <class T, class Item> Sequence<typename Item::Type> ReadChildren(const Reader& reader, Key key, const Setup<T>& setup) {
+    std::optional<std::string> keyText = key.IsNull() ? std::nullopt : std::optional<std::string>(key.View());
+    return Sequence<typename Item::Type>(
+        [reader, keyText, setup] { return WalkChildren<T, Item>(reader, keyText, setup); });
 }
 } // namespace Detail
 
 template <class T> Sequence<T> Reader::ReadCollection(Key key, const Setup<T>& setup) const {
-    std::optional<std::string> keyText = key.IsNull() ? std::nullopt : std::optional<std::string>(key.View());
-    return Sequence<T>([reader = *this, keyText, setup] { return Detail::WalkCollection<T>(reader, keyText, setup); });
+    return Detail::ReadChildren<T, Detail::CollectionItem<T>>(*this, key, setup);
 }
 
 template <class T>
 Sequence<std::pair<std::optional<std::string>, T>> Reader::ReadDictionary(Key key, const Setup<T>& setup) const {
-    using Pair = std::pair<std::optional<std::string>, T>;
-    std::optional<std::string> keyText = key.IsNull() ? std::nullopt : std::optional<std::string>(key.View());
-    return Sequence<Pair>([reader = *this, keyText, setup] { return Detail::WalkDictionary<T>(reader, keyText, setup); });
+    return Detail::ReadChildren<T, Detail::DictionaryItem<T>>(*this, key, setup);
 }
 
 } // namespace Kovrel::Serialization

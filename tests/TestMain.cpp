@@ -1,5 +1,6 @@
 #include "app/ApplicationTypes.h"
 #include "tests/TestTypes.h"
+#include "tests/board/BoardTestTypes.h"
 
 #include "utility/KRandom.h"
 
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     Kovrel::KRandom::SetTickSource([] { return std::int64_t{638400000000000000}; });
     Pindlewood::RegisterApplicationTypes();
     PindlewoodTests::RegisterTestTypes();
+    BoardTests::RegisterBoardTestTypes();
     return RUN_ALL_TESTS();
 }

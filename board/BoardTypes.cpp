@@ -1,0 +1,87 @@
+#include "board/BoardTypes.h"
+
+#include "board/ContentInfo.h"
+#include "board/ContentInfoVariable.h"
+#include "board/ItemColorInfo.h"
+#include "board/ItemColorPalette.h"
+#include "board/Level.h"
+#include "board/LevelColorSettings.h"
+#include "board/LevelContent.h"
+#include "board/LevelScriptOrdered.h"
+#include "board/LevelScriptOrderedPreviews.h"
+#include "board/Reaction.h"
+#include "board/SlotContent.h"
+#include "board/SlotInfo.h"
+#include "board/SlotLayerBase.h"
+#include "platform/StorageElement.h"
+#include "serialization/ISerializable.h"
+#include "utility/TypeCatalog.h"
+
+namespace KMatchThree {
+
+void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
+    using namespace Core;
+    using Kovrel::Serialization::ISerializable;
+    using Kovrel::Serialization::SerializeShort;
+    auto& game = catalog.AddModule("Pindlewood");
+    auto order = [](int value) { return std::make_shared<BaseContentOrderAttribute>(value); };
+
+    // The framework's entity classes are not in the catalogue; a content is known as the storage
+    // item it is.
+    catalog.Register<LevelContent, Platform::IStorageElement>(game, "KMatchThree.Core.LevelContent");
+    catalog.Register<LevelExtension, LevelContent>(game, "KMatchThree.Core.LevelExtension").Abstract();
+    catalog.Register<LevelScriptExtension, LevelContent>(game, "KMatchThree.Core.LevelScriptExtension")
+        .Abstract();
+    catalog.Register<Reaction, LevelContent>(game, "KMatchThree.Core.Reaction");
+
+    catalog.Register<ItemColorInfo, ISerializable>(game, "KMatchThree.Core.ItemColorInfo");
+    catalog.Register<ItemColorPalette, LevelContent>(game, "KMatchThree.Core.ItemColorPalette");
+    catalog.Register<LevelColorSettings, ISerializable>(game, "KMatchThree.Core.LevelColorSettings");
+    catalog.Register<FixedSizeColorSettings, LevelColorSettings>(game,
+                                                                 "KMatchThree.Core.FixedSizeColorSettings");
+    catalog.Register<RandomColorSettings, FixedSizeColorSettings>(game,
+                                                                  "KMatchThree.Core.RandomColorSettings");
+    catalog.Register<PresetColorSettings, LevelColorSettings>(game, "KMatchThree.Core.PresetColorSettings");
+
+    catalog.Register<ContentInfo, ISerializable>(game, "KMatchThree.Core.ContentInfo")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<ContentInfoVariable, ISerializable>(game, "KMatchThree.Core.ContentInfoVariable")
+        .Abstract();
+    catalog.Register<CountVariable, ContentInfoVariable>(game, "KMatchThree.Core.CountVariable");
+    catalog.Register<ColoredVariable, ContentInfoVariable>(game, "KMatchThree.Core.ColoredVariable");
+    catalog.Register<LayeredVariable, ContentInfoVariable>(game, "KMatchThree.Core.LayeredVariable");
+    catalog.Register<IFieldSensitiveVariable>(game, "KMatchThree.Core.IFieldSensitiveVariable").Interface();
+
+    catalog.Register<SlotContent, LevelContent>(game, "KMatchThree.Core.SlotContent");
+    catalog.Register<Block, SlotContent>(game, "KMatchThree.Core.Block").With(order(0));
+    catalog.Register<Chip, SlotContent>(game, "KMatchThree.Core.Chip").With(order(1));
+    catalog.Register<SlotModifier, SlotContent>(game, "KMatchThree.Core.SlotModifier").With(order(3));
+    catalog.Register<ChipGenerator, SlotContent>(game, "KMatchThree.Core.ChipGenerator").With(order(5));
+    catalog.Register<IDestroyable>(game, "KMatchThree.Core.IDestroyable").Interface();
+    catalog.Register<ILayered, IDestroyable>(game, "KMatchThree.Core.ILayered").Interface();
+    catalog.Register<IColored>(game, "KMatchThree.Core.IColored").Interface();
+    catalog.Register<ILineBreaker>(game, "KMatchThree.Core.ILineBreaker").Interface();
+    catalog.Register<INearHitDestroyable, IDestroyable>(game, "KMatchThree.Core.INearHitDestroyable")
+        .Interface();
+    catalog.Register<IBigSlotContent>(game, "KMatchThree.Core.IBigSlotContent").Interface();
+    catalog.Register<IDefaultSlotContent>(game, "KMatchThree.Core.IDefaultSlotContent").Interface();
+    catalog.Register<IShuffled>(game, "KMatchThree.Core.IShuffled").Interface();
+    catalog.Register<IChipContainerBlock>(game, "KMatchThree.Core.IChipContainerBlock").Interface();
+    catalog.Register<IContentWithOverlay>(game, "KMatchThree.Core.IContentWithOverlay").Interface();
+    catalog.Register<ISlotRectModifier>(game, "KMatchThree.Core.ISlotRectModifier").Interface();
+
+    catalog.Register<SlotInfo, ISerializable>(game, "KMatchThree.Core.SlotInfo")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<SlotLayerBase, ISerializable>(game, "KMatchThree.Core.SlotLayerBase");
+    catalog.Register<AllSlotsLayer, SlotLayerBase>(game, "KMatchThree.Core.AllSlotsLayer");
+    catalog.Register<SlotLayer, SlotLayerBase>(game, "KMatchThree.Core.SlotLayer");
+
+    catalog.Register<Level, ISerializable>(game, "KMatchThree.Core.Level");
+    catalog.Register<LevelScriptBase, Platform::NodeGraph>(game, "KMatchThree.Core.LevelScriptBase");
+    catalog.Register<LevelScriptOrdered, LevelScriptBase>(game, "KMatchThree.Core.LevelScriptOrdered")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<LevelScriptOrderedPreviews, ISerializable>(
+        game, "KMatchThree.Core.LevelScriptOrderedPreviews");
+}
+
+} // namespace KMatchThree

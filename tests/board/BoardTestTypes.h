@@ -1,0 +1,23 @@
+#pragma once
+
+#include "board/LevelContent.h"
+
+// Small content kinds for the board's tests, registered in a test module of their own.
+namespace BoardTests {
+
+void RegisterBoardTestTypes();
+
+class TestLevelContent : public KMatchThree::Core::LevelContent {
+public:
+    int addedToSpace = 0;
+    const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
+    void OnAddToSpace(Platform::PlaySpace& space) override {
+        ++addedToSpace;
+        LevelContent::OnAddToSpace(space);
+    }
+};
+
+class TestFieldExtension : public KMatchThree::Core::LevelExtension {};
+class TestScriptExtension : public KMatchThree::Core::LevelScriptExtension {};
+
+} // namespace BoardTests
