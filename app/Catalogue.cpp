@@ -1,49 +1,65 @@
 #include "app/Catalogue.h"
 
-#include "serialization/Reader.h"
+#include "board/Level.h"
+#include "board/LevelContent.h"
+#include "board/LevelScriptOrdered.h"
+#include "board/LevelWorld.h"
+#include "board/SlotInfo.h"
+#include "level/BuildLevelNode.h"
+#include "meta/InitialPoint.h"
+#include "platform/AssetCatalog.h"
+#include "platform/CatalogText.h"
+#include "utility/KDebug.h"
 
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <exception>
 
 namespace Pindlewood {
 
 namespace {
 
-std::size_t CountEntries(const Kovrel::Serialization::Reader::Entry& entry) {
-    std::size_t count = entry.childs.size();
-    for (auto& child : entry.childs)
-        count += CountEntries(child);
+std::size_t CountDesigns(const KMatchThree::Core::Level& level) {
+    std::size_t count = 0;
+    for (auto& slot : level.slots)
+        for ([[maybe_unused]] auto& design : slot->Content())
+            ++count;
     return count;
 }
 
 } // namespace
 
 bool ReportCatalogue(const std::filesystem::path& folder, std::ostream& out) {
-    namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_directory(folder, error)) {
+    if (!std::filesystem::is_directory(folder, error)) {
         out << "No data catalogue at " << folder.string() << "\n";
         return false;
     }
-    std::vector<fs::path> documents;
-    for (auto& item : fs::recursive_directory_iterator(folder, error))
-        if (item.is_regular_file() && item.path().extension() == ".ks")
-            documents.push_back(item.path());
-    std::sort(documents.begin(), documents.end());
-    out << "Data catalogue " << folder.string() << ": " << documents.size() << " documents\n";
-    for (auto& path : documents) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto root = Kovrel::Serialization::Reader::Parse(text.str());
-        std::string type = "(no type)";
-        for (auto& child : root->childs)
-            if (child.key && *child.key == "type" && child.value)
-                type = *child.value;
-        out << "  " << fs::relative(path, folder).string() << ": " << type << ", " << CountEntries(*root)
-            << " entries\n";
+    Platform::CatalogText::SetRoot(folder);
+    out << "Data catalogue " << folder.string() << "\n";
+
+    auto prototypes = KMatchThree::Core::LevelContent::storage().GetItems();
+    out << "  content prototypes: " << prototypes.size() << "\n";
+    for (auto& prototype : prototypes)
+        out << "    " << prototype->GetID().value_or("(no ID)") << "\n";
+
+    KMatchThree::InitialPoint::LoadLevels();
+    auto& worlds = KMatchThree::Core::LevelWorld::all();
+    out << "  worlds: " << worlds.size() << "\n";
+    for (auto& world : worlds) {
+        out << "    " << world->name << ": " << world->levels.size() << " levels\n";
+        for (auto& script : world->levels) {
+            out << "      " << script->ToString();
+            try {
+                script->LoadCompletely().RunToEnd();
+                for (auto& node : script->Nodes())
+                    if (auto build = std::dynamic_pointer_cast<KMatchThree::Core::BuildLevelNode>(node); build && build->level)
+                        out << " (" << build->level->width() << "x" << build->level->height() << ", "
+                            << build->level->slots.size() << " slots, " << CountDesigns(*build->level)
+                            << " content designs)";
+            } catch (const std::exception& e) {
+                out << " (cannot be loaded: " << e.what() << ")";
+            }
+            out << "\n";
+        }
     }
     return true;
 }

@@ -1,0 +1,53 @@
+#include "app/Catalogue.h"
+#include "board/ItemColorPalette.h"
+#include "board/Level.h"
+#include "board/LevelContent.h"
+#include "board/LevelScriptOrdered.h"
+#include "board/LevelWorld.h"
+#include "level/BuildLevelNode.h"
+#include "meta/InitialPoint.h"
+#include "platform/CatalogText.h"
+#include "tests/platform/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+// The data catalogue that ships with the game reads without a single complaint.
+TEST(ShippedData, LevelsAndContentReadCleanly) {
+    PindlewoodTests::LogCapture log;
+    Platform::CatalogText::ResetRoot();
+    KMatchThree::Core::LevelContent::storage().Reload();
+    auto palette = KMatchThree::Core::LevelContent::storage().GetDefaultItem<KMatchThree::Core::ItemColorPalette>();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_GE(palette->colors.size(), 5u);
+
+    KMatchThree::InitialPoint::LoadLevels();
+    auto& worlds = KMatchThree::Core::LevelWorld::all();
+    ASSERT_FALSE(worlds.empty());
+    for (auto& world : worlds)
+        for (auto& script : world->levels) {
+            ASSERT_TRUE(script->IsPreview());
+            script->LoadCompletely().RunToEnd();
+            EXPECT_FALSE(script->IsPreview());
+            bool hasLevel = false;
+            for (auto& node : script->Nodes())
+                if (auto build = std::dynamic_pointer_cast<KMatchThree::Core::BuildLevelNode>(node))
+                    hasLevel = build->level && !build->level->slots.empty();
+            EXPECT_TRUE(hasLevel) << script->ToString();
+        }
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+TEST(ShippedData, TheGameReportsItsCatalogue) {
+    std::ostringstream out;
+    EXPECT_TRUE(Pindlewood::ReportCatalogue(Platform::CatalogText::DefaultRoot(), out));
+    EXPECT_NE(out.str().find("Meadow: 3 levels"), std::string::npos) << out.str();
+    Platform::CatalogText::ResetRoot();
+    std::ostringstream missing;
+    EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing));
+}
+
+} // namespace
