@@ -9,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SpaceClock.h"
 #include "platform/SpaceContext.h"
+#include "utility/Errors.h"
 #include "utility/KRandom.h"
 
 namespace KMatchThree {
@@ -16,6 +17,8 @@ namespace KMatchThree {
 using Core::LevelContent;
 
 std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Core::PuzzleSpace> space) {
+    if (!level)
+        throw Kovrel::NullReferenceError("level");
     std::shared_ptr<Field> field(new Field());
     field->puzzleSpace = std::move(space);
     field->level = std::move(level);
@@ -39,6 +42,11 @@ std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::sh
 }
 
 Field::~Field() { scheduler.StopAll(); }
+
+Platform::ViewCamera* Field::camera() const {
+    auto placed = Space();
+    return placed ? &placed->Camera() : nullptr;
+}
 
 void Field::AddContent(const std::shared_ptr<LevelContent>& content) {
     if (!content || !fieldContext->Add(content))

@@ -10,6 +10,7 @@ namespace Platform {
 class SceneObject;
 class SpaceContext;
 class PlaySpace;
+class ViewCamera;
 } // namespace Platform
 
 // The running board of one level inside its puzzle space. It owns a context of its own
@@ -33,13 +34,16 @@ class Slots;
 class Field : public Platform::SpaceEntity {
 public:
     // Seeds the field (a stored seed of 0 draws one from the global generator, written into this
-    // record, which is the field's own clone) and sets up its context and event hub.
+    // record, which is the field's own clone) and sets up its context and event hub. A missing
+    // level record is a null-reference error.
     static std::shared_ptr<Field> Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Core::PuzzleSpace> space);
     ~Field() override;
 
     const std::shared_ptr<Platform::SpaceContext>& GetContext() const { return fieldContext; }
     Platform::RoutineScheduler& Scheduler() { return scheduler; }
     const std::shared_ptr<Core::PuzzleSpace>& space() const { return puzzleSpace; }
+    // The camera of the space the field is in; none outside a space.
+    Platform::ViewCamera* camera() const;
 
     std::shared_ptr<Core::Level> level;
     std::shared_ptr<LevelEvents> events;

@@ -13,7 +13,7 @@ std::shared_ptr<HitContext> HitContext::Create(Platform::SpaceContext& context, 
     auto events = context.GetArgument<LevelEvents>();
     if (!events)
         throw Kovrel::InvalidOperationError("A hit needs a field context with its level events");
-    auto hit = std::make_shared<HitContext>(std::move(group), reason);
+    auto hit = std::make_shared<HitContext>(Announced{}, std::move(group), reason);
     events->onHit.Raise(hit);
     return hit;
 }

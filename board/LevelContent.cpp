@@ -27,6 +27,10 @@ Platform::PrototypeStorage<LevelContent>& LevelContent::storage() {
     return contents;
 }
 
+std::vector<std::shared_ptr<Platform::ILocalized>> LevelContent::GetKeys() {
+    return storage().GetItems<Platform::ILocalized>();
+}
+
 void LevelContent::OnChangeSimulation(std::shared_ptr<PuzzleSimulation> value) {
     simulation = std::move(value);
     if (lcAnimator)
@@ -44,6 +48,8 @@ void LevelContent::Hide() {
         return;
     if (auto owner = field())
         owner->Scheduler().Start(Hiding());
+    else
+        Hiding().RunToEnd();
 }
 
 Routine LevelContent::Hiding() { return HidingOf(SharedContent()); }
@@ -95,13 +101,14 @@ void LevelContent::ApplyDesign(ContentInfo& design) {
 }
 
 void LevelContent::ShowScoreEffect(int points, const ItemColorInfo& colorInfo) {
-    if (!gameplay || gameplay->scoreEffect.empty())
+    auto levelGameplay = gameplay();
+    if (!levelGameplay || levelGameplay->scoreEffect.empty())
         return;
     auto owner = field();
     if (!owner)
         return;
     auto effect = Kovrel::Effects::Effect::Emit(
-        *owner, gameplay->scoreEffect, Position(),
+        *owner, levelGameplay->scoreEffect, Position(),
         {std::make_shared<Kovrel::Effects::RepaintEffectLogicProvider::Callback>(colorInfo)});
     if (!effect)
         return;
@@ -124,8 +131,7 @@ void LevelContent::OnAddToSpace(Platform::PlaySpace& space) {
     if (context)
         events = context->GetArgument<LevelEvents>();
     scriptEvents = space.Context()->GetArgument<LevelScriptEvents>();
-    if (context)
-        gameplay = context->GetMember<LevelGameplay>();
+    gameplayRef = context ? context->GetMember<LevelGameplay>() : nullptr;
     PlacedEntity::OnAddToSpace(space);
     lcAnimator = std::make_shared<LevelContentAnimator>(SharedContent());
     lcAnimator->SetSimulation(simulation);
@@ -136,7 +142,7 @@ void LevelContent::OnEnable() {
     auto owner = field();
     if (!Body() || !owner || !owner->IsAlive())
         return;
-    if (gameplay && gameplay->IsPlaying()) {
+    if (auto levelGameplay = gameplay(); levelGameplay && levelGameplay->IsPlaying()) {
         if (lcAnimator)
             lcAnimator->PlayClip("Awake");
     } else if (lcAnimator && lcAnimator->animator) {

@@ -5,8 +5,10 @@
 #include <functional>
 
 // Field content that reacts after a move, a match or a fall, and the pending run of one reaction.
-// A reaction's routine may yield Reactor::Result values; the last one yielded decides what the
-// turn loop does next (none counts as CompleteToContinue).
+// The field's reactions registry makes one reactor per reaction whose type shares a flag with the
+// moment (at most one each) and runs them in ascending priority. A reaction's routine may yield
+// Reactor::Result values; the last one its body yields decides what the turn loop does next
+// (none counts as CompleteToContinue).
 namespace KMatchThree::Core {
 
 class Reaction : public LevelContent {
@@ -32,13 +34,20 @@ class Reactor {
 public:
     enum class Result { CompleteToGravity = 0, GravityToRepeate = 1, CompleteToContinue = 2 };
 
-    // Takes a first routine from the provider at once.
+    // Takes a first routine from the provider (the reaction's React) at once; a missing provider
+    // is a null-reference error.
     Reactor(std::function<Kovrel::Routine()> provider, std::shared_ptr<Reaction> reaction);
 
     const std::shared_ptr<Reaction>& reaction() const { return reactionRef; }
     Kovrel::Routine& logic() { return current; }
     // A fresh routine from the provider.
     void Reset() { current = provider(); }
+
+    // Runs the reactor's current routine to its end, a step per frame with its waits (so a
+    // chain without waits ends within the step), and leaves in `result` the last Result that
+    // the routine's own body yielded, CompleteToContinue when it yields none. Values of other
+    // kinds, and those of routines it nests, do not count. The reaction task judges by it.
+    static Kovrel::Routine Run(std::shared_ptr<Reactor> reactor, std::shared_ptr<Result> result);
 
 private:
     std::shared_ptr<Reaction> reactionRef;

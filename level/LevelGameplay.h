@@ -22,6 +22,8 @@ public:
 class LevelGameplay : public LevelContent {
 public:
     enum class State { Default = 0, Playing = 1, WaitTurn = 2, LevelComplete = 4, LevelFailed = 8, GoalsComplete = 16 };
+    // The tasks of the turn loop (declared outside, so that the event hubs can name it).
+    using Task = LevelGameplayTask;
 
     State state = State::Default;
     std::shared_ptr<Score> score;
@@ -34,6 +36,7 @@ public:
     std::string slotHighlighter;
     std::shared_ptr<Slots> slots;
 
+    // True while the state has the flag Playing; contents read it when they are enabled.
     bool IsPlaying() const { return (static_cast<int>(state) & static_cast<int>(State::Playing)) != 0; }
 
     const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;

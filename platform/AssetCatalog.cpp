@@ -1,8 +1,7 @@
 #include "platform/AssetCatalog.h"
 
 #include "platform/CatalogText.h"
-#include "serialization/Reader.h"
-#include "serialization/SerializablePacker.h"
+#include "platform/ListDocument.h"
 #include "utility/KDebug.h"
 
 namespace Platform {
@@ -29,30 +28,15 @@ void AssetCatalog::LoadFolder(const std::string& folder) {
 }
 
 void AssetCatalog::LoadText(const std::string& text, const std::string& source) {
-    using Kovrel::Serialization::ISerializable;
-    using Kovrel::Serialization::Reader;
-    Reader reader(text);
-    std::size_t index = 0;
-    for (const Reader::Entry& child : reader.Data()->childs) {
-        ++index;
-        std::string which = "Asset catalogue: " + source + ", item " + std::to_string(index);
-        if (child.key) {
-            Kovrel::KDebug::Log::Error(which + " is a keyed entry \"" + *child.key + "\", not an asset; skipped");
-            continue;
-        }
-        std::shared_ptr<ISerializable> item;
-        if (!Reader::Unpack<std::shared_ptr<ISerializable>>(child, {}, item) || !item) {
-            Kovrel::KDebug::Log::Error(which + " cannot be read; skipped");
-            continue;
-        }
+    auto take = [&](const std::shared_ptr<Kovrel::Serialization::ISerializable>& item) {
         auto asset = std::dynamic_pointer_cast<Asset>(item);
-        if (!asset) {
-            Kovrel::KDebug::Log::Error(which + " is a " + Kovrel::Serialization::SerializablePacker::TypeNameOf(*item) +
-                                       ", not an asset; skipped");
-            continue;
-        }
+        if (!asset)
+            return false;
+        // A nameless or second asset is still an asset: Add logs it in its own words.
         Add(asset, source);
-    }
+        return true;
+    };
+    ListDocument::ReadItems(text, {"Asset catalogue: " + source + ", item ", "an asset", "an asset"}, take);
 }
 
 bool AssetCatalog::Add(const std::shared_ptr<Asset>& asset, const std::string& source) {

@@ -1,17 +1,13 @@
 #include "platform/ClipLibrary.h"
 
+#include "platform/NamedItems.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
 namespace Platform {
 
 std::shared_ptr<Clip> ClipLibrary::Find(const std::string& clipName) const {
-    if (clipName.empty())
-        return nullptr;
-    for (auto& clip : clips)
-        if (clip && clip->name == clipName)
-            return clip;
-    return nullptr;
+    return FindNamed(clips, clipName);
 }
 
 void ClipLibrary::Serialize(Kovrel::Serialization::Writer& writer) const {

@@ -1,8 +1,7 @@
 #include "platform/PrototypeStorage.h"
 
 #include "platform/CatalogText.h"
-#include "serialization/Reader.h"
-#include "serialization/SerializablePacker.h"
+#include "platform/ListDocument.h"
 #include "utility/KDebug.h"
 
 namespace Platform {
@@ -54,31 +53,15 @@ void PrototypeStorageBase::LoadText(const std::string& text) const {
 }
 
 void PrototypeStorageBase::Parse(const std::string& text) const {
-    using Kovrel::Serialization::ISerializable;
-    using Kovrel::Serialization::Reader;
-    Reader reader(text);
-    std::size_t index = 0;
-    for (const Reader::Entry& child : reader.Data()->childs) {
-        ++index;
-        std::string which = "Storage \"" + name + "\": item " + std::to_string(index);
-        if (child.key) {
-            Kovrel::KDebug::Log::Error(which + " is a keyed entry \"" + *child.key + "\", not a stored object; skipped");
-            continue;
-        }
-        std::shared_ptr<ISerializable> item;
-        // A block that cannot be read is logged by the reader.
-        if (!Reader::Unpack<std::shared_ptr<ISerializable>>(child, {}, item) || !item) {
-            Kovrel::KDebug::Log::Error(which + " cannot be read; skipped");
-            continue;
-        }
+    auto take = [&](const std::shared_ptr<Kovrel::Serialization::ISerializable>& item) {
         auto element = std::dynamic_pointer_cast<IStorageElement>(item);
-        if (!element || !Accepts(*item)) {
-            Kovrel::KDebug::Log::Error(which + " is a " + Kovrel::Serialization::SerializablePacker::TypeNameOf(*item) +
-                                       ", not an item of this storage; skipped");
-            continue;
-        }
+        if (!element || !Accepts(*item))
+            return false;
         elements.push_back(std::move(element));
-    }
+        return true;
+    };
+    ListDocument::ReadItems(
+        text, {"Storage \"" + name + "\": item ", "a stored object", "an item of this storage"}, take);
     if (elements.empty())
         Kovrel::KDebug::Log::Error("Storage \"" + name + "\" holds no items");
 }

@@ -1,17 +1,13 @@
 #include "platform/SoundLibrary.h"
 
+#include "platform/NamedItems.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
 namespace Platform {
 
 std::shared_ptr<Sound> SoundLibrary::Find(const std::string& soundName) const {
-    if (soundName.empty())
-        return nullptr;
-    for (auto& sound : sounds)
-        if (sound && sound->name == soundName)
-            return sound;
-    return nullptr;
+    return FindNamed(sounds, soundName);
 }
 
 void SoundLibrary::Serialize(Kovrel::Serialization::Writer& writer) const {

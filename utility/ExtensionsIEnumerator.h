@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utility/Errors.h"
+#include "utility/ExtensionsDetail.h"
 #include "utility/IDefault.h"
 #include "utility/OrderedMap.h"
 #include "utility/TypeCatalog.h"
@@ -23,14 +24,11 @@
 // Helpers shared by the collection operations below; not part of their API.
 namespace Kovrel::Extensions::CollectionDetail {
 
-template <class T> struct IsStdFunction : std::false_type {};
-template <class R, class... A> struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsVariant : std::false_type {};
-template <class... T> struct IsVariant<std::variant<T...>> : std::true_type {};
+using SharedDetail::IsGiven;
+using SharedDetail::IsOptional;
+using SharedDetail::IsSharedPtr;
+using SharedDetail::IsStdFunction;
+using SharedDetail::IsVariant;
 template <class T> struct IsOrderedMap : std::false_type {};
 template <class K, class V, class H> struct IsOrderedMap<OrderedMap<K, V, H>> : std::true_type {};
 
@@ -40,14 +38,6 @@ concept PointerLike = std::is_pointer_v<T> || requires(const T& p) {
     p == nullptr;
     *p;
 };
-
-// A callable that may be missing: a null function pointer or an empty std::function.
-template <class F> bool IsGiven(const F& f) {
-    if constexpr (std::is_pointer_v<F> || std::is_member_pointer_v<F> || IsStdFunction<F>::value)
-        return f != nullptr;
-    else
-        return true;
-}
 
 // False for the null-like elements: null pointers, empty optionals, empty std::any.
 template <class E> bool IsPresent(const E& element) {
@@ -82,21 +72,10 @@ template <class E> const Utilities::IDefault* AsDefault(const E& element) {
 // The element as a T, if it is one. Objects are tested by their run-time class (so a derived class
 // or an implementation counts); values inside std::any or std::variant must be exactly a T.
 template <class T, class E> auto CastElement(const E& element) {
-    if constexpr (std::is_pointer_v<E>) {
-        using From = std::remove_pointer_t<E>;
-        if constexpr (std::is_convertible_v<From*, T*>)
-            return static_cast<T*>(element);
-        else
-            return dynamic_cast<T*>(element);
-    } else if constexpr (IsSharedPtr<E>::value) {
-        using From = typename E::element_type;
-        if constexpr (std::is_convertible_v<From*, T*>)
-            return std::shared_ptr<T>(element);
-        else
-            return std::dynamic_pointer_cast<T>(element);
+    if constexpr (std::is_pointer_v<E> || IsSharedPtr<E>::value) {
+        return SharedDetail::ObjectAs<T>(element);
     } else if constexpr (std::is_same_v<E, std::any>) {
-        const T* found = std::any_cast<T>(&element);
-        return found ? std::optional<T>(*found) : std::nullopt;
+        return SharedDetail::AnyAs<T>(element);
     } else if constexpr (IsVariant<E>::value) {
         const T* found = std::get_if<T>(&element);
         return found ? std::optional<T>(*found) : std::nullopt;

@@ -119,29 +119,21 @@ public:
         return make();
     }
 
-    // Iterator that owns its walk, so `for (auto& v : sequence)` works on a temporary too.
-    class iterator {
+    // Iterator that owns its walk, so `for (auto& v : sequence)` works on a temporary too. Reading
+    // and the end test are the walk's own; a default one has no walk and stands at the end.
+    class iterator : public Generator<T>::iterator {
     public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using reference = T&;
-        using pointer = T*;
-
         iterator() = default;
-        explicit iterator(std::shared_ptr<Generator<T>> walk) : walk(std::move(walk)), at(this->walk->begin()) {}
-        reference operator*() const { return *at; }
-        pointer operator->() const { return &*at; }
+        explicit iterator(std::shared_ptr<Generator<T>> walk)
+            : Generator<T>::iterator(walk->begin()), walk(std::move(walk)) {}
         iterator& operator++() {
-            ++at;
+            Generator<T>::iterator::operator++();
             return *this;
         }
         void operator++(int) { ++*this; }
-        bool operator==(std::default_sentinel_t s) const { return !walk || at == s; }
 
     private:
         std::shared_ptr<Generator<T>> walk;
-        typename Generator<T>::iterator at;
     };
 
     iterator begin() const { return iterator(std::make_shared<Generator<T>>(Walk())); }

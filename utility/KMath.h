@@ -47,6 +47,27 @@ template <class T> bool Less(const T& a, const T& b) {
     return Greater(b, a);
 }
 
+// The public Clamp overloads stay plain functions, so that mixed arguments convert as before.
+template <class T> T Clamp(T value, T min, T max) {
+    if (min > max)
+        std::swap(min, max);
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+// The first of the three values that no later one beats: ties keep the earliest.
+template <class T, class Beats> T Earliest(T a, T b, T c, Beats beats) {
+    T m = a;
+    if (beats(b, m))
+        m = b;
+    if (beats(c, m))
+        m = c;
+    return m;
+}
+
 } // namespace Detail
 
 inline float Sqrt(float value) {
@@ -69,22 +90,10 @@ inline int Sign(float value) {
 }
 
 inline float Clamp(float value, float min, float max) {
-    if (min > max)
-        std::swap(min, max);
-    if (value < min)
-        return min;
-    if (value > max)
-        return max;
-    return value;
+    return Detail::Clamp(value, min, max);
 }
 inline int Clamp(int value, int min, int max) {
-    if (min > max)
-        std::swap(min, max);
-    if (value < min)
-        return min;
-    if (value > max)
-        return max;
-    return value;
+    return Detail::Clamp(value, min, max);
 }
 
 inline float ClampMin(float value, float min) {
@@ -204,12 +213,7 @@ template <class T> T Max(T a, T b) {
     return Detail::Greater(a, b) ? a : b;
 }
 template <class T> T Max(T a, T b, T c) {
-    T m = a;
-    if (Detail::Greater(b, m))
-        m = b;
-    if (Detail::Greater(c, m))
-        m = c;
-    return m;
+    return Detail::Earliest(a, b, c, Detail::Greater<T>);
 }
 template <class T> T Max(T a, T b, T c, T d) {
     T m = Max(a, b, c);
@@ -221,12 +225,7 @@ template <class T> T Min(T a, T b) {
     return Detail::Less(a, b) ? a : b;
 }
 template <class T> T Min(T a, T b, T c) {
-    T m = a;
-    if (Detail::Less(b, m))
-        m = b;
-    if (Detail::Less(c, m))
-        m = c;
-    return m;
+    return Detail::Earliest(a, b, c, Detail::Less<T>);
 }
 
 } // namespace Kovrel::KMath

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utility/Errors.h"
+#include "utility/ExtensionsDetail.h"
 #include "utility/Generator.h"
 #include "utility/Routine.h"
 
@@ -21,14 +22,11 @@
 // Helpers of the lazy sequences below; not part of their API.
 namespace Kovrel::Extensions::LazyDetail {
 
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsVariant : std::false_type {};
-template <class... T> struct IsVariant<std::variant<T...>> : std::true_type {};
-template <class T> struct IsStdFunction : std::false_type {};
-template <class R, class... A> struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
+using SharedDetail::IsGiven;
+using SharedDetail::IsOptional;
+using SharedDetail::IsSharedPtr;
+using SharedDetail::IsStdFunction;
+using SharedDetail::IsVariant;
 template <class T> struct IsSequence : std::false_type {};
 template <class T> struct IsSequence<Sequence<T>> : std::true_type {};
 
@@ -83,14 +81,6 @@ template <class S> auto Hold(S&& source) {
     }
 }
 
-// A callable that may be missing: a null function pointer or an empty std::function.
-template <class F> bool IsGiven(const F& f) {
-    if constexpr (std::is_pointer_v<F> || std::is_member_pointer_v<F> || IsStdFunction<F>::value)
-        return f != nullptr;
-    else
-        return true;
-}
-
 template <class F> void RequireFunction(const F& f, const char* argument) {
     if (!IsGiven(f)) throw NullReferenceError(argument);
 }
@@ -121,34 +111,15 @@ template <class T, class E> using CastResult = typename CastResultOf<T, E>::Type
 // Result. A null element is never a Result.
 template <class Result, class E> std::optional<Result> TryAs(const E& element) {
     if constexpr (std::is_same_v<E, std::any>) {
-        if (const Result* found = std::any_cast<Result>(&element)) return *found;
-        return std::nullopt;
+        return SharedDetail::AnyAs<Result>(element);
     } else if constexpr (IsVariant<E>::value) {
         return std::visit([](const auto& held) { return TryAs<Result>(held); }, element);
     } else if constexpr (IsSharedPtr<Result>::value && IsSharedPtr<E>::value) {
-        using To = typename Result::element_type;
-        using From = typename E::element_type;
-        if (!element) return std::nullopt;
-        if constexpr (std::is_convertible_v<From*, To*>) {
-            return Result(element);
-        } else if constexpr (std::is_polymorphic_v<From>) {
-            if (auto cast = std::dynamic_pointer_cast<To>(element)) return cast;
-            return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
+        if (auto cast = SharedDetail::ObjectAs<typename Result::element_type>(element)) return cast;
+        return std::nullopt;
     } else if constexpr (std::is_pointer_v<Result> && std::is_pointer_v<E>) {
-        using To = std::remove_pointer_t<Result>;
-        using From = std::remove_pointer_t<E>;
-        if (!element) return std::nullopt;
-        if constexpr (std::is_convertible_v<From*, To*>) {
-            return static_cast<Result>(element);
-        } else if constexpr (std::is_polymorphic_v<From>) {
-            if (auto cast = dynamic_cast<Result>(element)) return cast;
-            return std::nullopt;
-        } else {
-            return std::nullopt;
-        }
+        if (auto cast = SharedDetail::ObjectAs<std::remove_pointer_t<Result>>(element)) return cast;
+        return std::nullopt;
     } else if constexpr (std::is_same_v<Result, E>) {
         if (!IsPresent(element)) return std::nullopt;
         return element;

@@ -18,6 +18,7 @@ void RegisterBoardTestTypes() {
     auto& catalog = TypeCatalog::Application();
     auto& module = catalog.AddModule("Pindlewood.Tests.Board", {"Pindlewood", "kovrel.core"});
     catalog.Register<TestLevelContent, KMatchThree::Core::LevelContent>(module, "BoardTests.TestLevelContent");
+    catalog.Register<TestLocalizedContent, TestLevelContent>(module, "BoardTests.TestLocalizedContent");
     catalog.Register<TestFieldExtension, KMatchThree::Core::LevelExtension>(module, "BoardTests.TestFieldExtension");
     catalog.Register<TestScriptExtension, KMatchThree::Core::LevelScriptExtension>(module, "BoardTests.TestScriptExtension");
 }

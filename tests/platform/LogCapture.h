@@ -21,7 +21,10 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> Texts() const { return logger->Texts(); }
+    std::vector<Kovrel::KDebug::MessageKind> Kinds() const { return logger->Kinds(); }
     std::size_t Count() const { return logger->Count(); }
+    // Forgets what was collected so far; the capture goes on.
+    void Clear() { logger->Clear(); }
     bool Mentions(const std::string& part) const {
         for (auto& text : logger->Texts())
             if (text.find(part) != std::string::npos)

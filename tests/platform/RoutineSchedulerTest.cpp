@@ -1,5 +1,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/SpaceClock.h"
+#include "tests/platform/LogCapture.h"
+#include "tests/utility/ReleaseGuard.h"
 #include "utility/Errors.h"
 #include "utility/KDebug.h"
 
@@ -20,16 +22,7 @@ using Platform::RoutineScheduler;
 using Platform::SpaceClock;
 
 using Log = std::vector<std::string>;
-
-class Guard {
-public:
-    Guard(Log& log, std::string name) : log(log), name(std::move(name)) {}
-    ~Guard() { log.push_back("released " + name); }
-
-private:
-    Log& log;
-    std::string name;
-};
+using Guard = PindlewoodTests::ReleaseGuard;
 
 Routine Counts(Log& log, std::string name, int steps) {
     for (int i = 0; i < steps; ++i) {
@@ -157,24 +150,18 @@ Routine FailsLater(Log& log) {
 }
 
 TEST(RoutineScheduler, AFailingRoutineIsLoggedAndDroppedWhileTheOthersGoOn) {
-    using Hub = Kovrel::KDebug::Log;
-    Hub::ClearLoggers();
-    Hub::ClearHeld();
-    auto logger = std::make_shared<Kovrel::KDebug::MemoryLogger>();
-    Hub::AddLogger(logger);
-
+    PindlewoodTests::LogCapture logger;
     RoutineScheduler scheduler;
     std::vector<std::string> log;
     RoutineHandle failing = scheduler.Start(FailsLater(log));
     scheduler.Start(Counts(log, "other", 2));
     scheduler.Step();
-    Hub::ClearLoggers();
 
     EXPECT_FALSE(scheduler.IsRunning(failing));
     EXPECT_EQ(log, (std::vector<std::string>{"other0", "released failing", "other1"}));
-    EXPECT_EQ(logger->Kinds(),
+    EXPECT_EQ(logger.Kinds(),
               (std::vector<Kovrel::KDebug::MessageKind>{Kovrel::KDebug::MessageKind::Exception}));
-    EXPECT_EQ(logger->Texts().at(0).find("node failed") != std::string::npos, true);
+    EXPECT_EQ(logger.Texts().at(0).find("node failed") != std::string::npos, true);
 }
 
 Routine WaitsOnTheClock(std::optional<int>& endedAt, const int& frame, const SpaceClock& clock,

@@ -1,14 +1,12 @@
 #include "serialization/Serializator.h"
 #include "tests/TestTypes.h"
-#include "utility/KDebug.h"
+#include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Kovrel::Serialization;
-using Kovrel::KDebug::Log;
-using Kovrel::KDebug::MemoryLogger;
 
 // A compact picture of a tree: key=value per entry, '-' for no key, '~' for no value, children
 // in braces.
@@ -65,13 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ReaderRead : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sink = std::make_shared<MemoryLogger>();
-        Log::ClearHeld();
-        Log::AddLogger(sink);
-    }
-    void TearDown() override { Log::RemoveLogger(sink); }
-    std::shared_ptr<MemoryLogger> sink;
+    PindlewoodTests::LogCapture sink;
 };
 
 TEST_F(ReaderRead, ResultsTable) {
@@ -90,7 +82,7 @@ TEST_F(ReaderRead, ResultsTable) {
     float f = 9;
     EXPECT_FALSE(reader.Read("bad", f));
     EXPECT_EQ(f, 0);
-    EXPECT_EQ(sink->Count(), 1u);
+    EXPECT_EQ(sink.Count(), 1u);
 
     double noPacker = 4;
     EXPECT_FALSE(reader.Read("f", noPacker));
@@ -111,13 +103,13 @@ TEST_F(ReaderRead, CollectionsAreLazyAndSkipBadItems) {
     Reader reader(R"( {"l":{{"type":"PindlewoodTests.TestContent","ID":"a"},{"type":"No.Such"},{"type":"TestContent","ID":"c"}}})");
     auto missingKey = reader.ReadCollection<int>(static_cast<const char*>(nullptr));
     auto items = reader.ReadCollection<std::shared_ptr<PindlewoodTests::TestContent>>("l");
-    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_EQ(sink.Count(), 0u);
     auto list = items.ToList();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->id, "a");
     EXPECT_EQ(list[1]->id, "c");
-    ASSERT_EQ(sink->Count(), 1u);
-    EXPECT_EQ(sink->Texts()[0], "Uknown type for deserialization: No.Such");
+    ASSERT_EQ(sink.Count(), 1u);
+    EXPECT_EQ(sink.Texts()[0], "Uknown type for deserialization: No.Such");
     // Each walk reads again and makes new objects.
     EXPECT_NE(items.ToList()[0], list[0]);
 
@@ -186,7 +178,7 @@ TEST_F(ReaderRead, RoundTripOfEveryShape) {
     ASSERT_EQ(read->mixed.size(), 3u);
     EXPECT_EQ(read->mixed[1], nullptr);
     EXPECT_EQ(read->withNull, shape.withNull);
-    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_EQ(sink.Count(), 0u);
 
     EXPECT_EQ(Serializator::ToTextData(*read), Serializator::ToTextData(shape));
 }

@@ -2,6 +2,7 @@
 #include "serialization/Serializator.h"
 #include "serialization/TypeNamePacker.h"
 #include "tests/TestTypes.h"
+#include "tests/platform/LogCapture.h"
 #include "utility/KDebug.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,11 @@ namespace {
 
 using namespace Kovrel::Serialization;
 using namespace PindlewoodTests;
-using Kovrel::KDebug::Log;
-using Kovrel::KDebug::MemoryLogger;
 using Kovrel::Utilities::TypeOf;
 
 class StoredObjects : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::ClearHeld();
-        Log::AddLogger(hub);
-    }
-    void TearDown() override { Log::RemoveLogger(hub); }
-    std::shared_ptr<MemoryLogger> hub = std::make_shared<MemoryLogger>();
+    PindlewoodTests::LogCapture hub;
 };
 
 std::shared_ptr<TestLevel> SampleLevel() {
@@ -115,7 +109,7 @@ TEST_F(StoredObjects, NestedRecordIsWrittenToTheGoldenTextAndReadBackEqual) {
     EXPECT_EQ(read->goal, SampleLevel()->goal);
     EXPECT_EQ(read->script, nullptr);
     EXPECT_EQ(Serializator::ToTextData(*read), GoldenLevel);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 }
 
 TEST_F(StoredObjects, AMissingKeyKeepsTheFieldAndAnEmptyOneResetsIt) {
@@ -130,7 +124,7 @@ TEST_F(StoredObjects, AMissingKeyKeepsTheFieldAndAnEmptyOneResetsIt) {
     Serializator::FromTextData(*level, "");
     EXPECT_EQ(level->size, (Platform::GridPoint{2, 3}));
     EXPECT_EQ(Serializator::FromTextData<TestLevel>(""), nullptr);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 }
 
 // Short names are accepted on reading; writing always uses the full name.
@@ -151,7 +145,7 @@ TEST_F(StoredObjects, ShortNamesAreReadAndFullNamesWritten) {
           Row{"TestDerivedContent", nullptr},
           // Names are case-sensitive.
           Row{"testcontent", nullptr}}) {
-        hub->Clear();
+        hub.Clear();
         auto object =
             Serializator::FromTextData<ISerializable>(std::string(" {\"type\":\"") + row.type + "\"}");
         if (row.writtenType) {
@@ -159,10 +153,10 @@ TEST_F(StoredObjects, ShortNamesAreReadAndFullNamesWritten) {
             EXPECT_EQ(Serializator::ToTextData(*object).substr(0, 12 + std::string(row.writtenType).size()),
                       std::string(" {\n\t\"type\":\"") + row.writtenType)
                 << row.type;
-            EXPECT_EQ(hub->Count(), 0u);
+            EXPECT_EQ(hub.Count(), 0u);
         } else {
             EXPECT_EQ(object, nullptr) << row.type;
-            EXPECT_EQ(hub->Texts(),
+            EXPECT_EQ(hub.Texts(),
                       std::vector<std::string>{std::string("Uknown type for deserialization: ") + row.type});
         }
     }
@@ -180,9 +174,9 @@ TEST_F(StoredObjects, TypeEntryErrors) {
           Row{R"( {"ID":"x","type":"No.Such.Class"})", "Uknown type for deserialization: No.Such.Class"},
           // A lookup that failed is remembered and fails the same way again.
           Row{R"( {"type":"No.Such.Class"})", "Uknown type for deserialization: No.Such.Class"}}) {
-        hub->Clear();
+        hub.Clear();
         EXPECT_EQ(Serializator::FromTextData<ISerializable>(row.text), nullptr) << row.text;
-        EXPECT_EQ(hub->Texts(), std::vector<std::string>{row.message}) << row.text;
+        EXPECT_EQ(hub.Texts(), std::vector<std::string>{row.message}) << row.text;
     }
 }
 
@@ -190,10 +184,10 @@ TEST_F(StoredObjects, ClassesThatCannotBeStoredFailWithALoggedError) {
     // An interface cannot be created; a registered class that is not a stored class cannot be
     // filled.
     for (const char* type : {"Kovrel.Serialization.ISerializable", "PindlewoodTests.DiscoveryRound"}) {
-        hub->Clear();
+        hub.Clear();
         EXPECT_EQ(Serializator::FromTextData<ISerializable>(std::string(" {\"type\":\"") + type + "\"}"),
                   nullptr);
-        EXPECT_EQ(hub->Count(), 1u) << type;
+        EXPECT_EQ(hub.Count(), 1u) << type;
     }
 }
 
@@ -206,7 +200,7 @@ TEST_F(StoredObjects, ADocumentOfAnotherClassIsAnInvalidCastForTheTypedRead) {
                                                       [&](TestSlot&) { ++calls; }),
                  Kovrel::InvalidCastError);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 }
 
 TEST_F(StoredObjects, AKeyedReadOfAnotherClassGivesNone) {
@@ -214,16 +208,16 @@ TEST_F(StoredObjects, AKeyedReadOfAnotherClassGivesNone) {
     auto content = std::make_shared<TestContent>();
     EXPECT_FALSE(reader.Read("c", content));
     EXPECT_EQ(content, nullptr);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 
     // With a set-up callback the mismatch is a logged cast error, and the callback never runs.
     int calls = 0;
     EXPECT_FALSE(reader.Read<std::shared_ptr<TestContent>>("c", content, [&](TestContent&) { ++calls; }));
     EXPECT_EQ(content, nullptr);
     EXPECT_EQ(calls, 0);
-    ASSERT_EQ(hub->Count(), 1u);
-    EXPECT_EQ(hub->Kinds()[0], Kovrel::KDebug::MessageKind::Exception);
-    EXPECT_NE(hub->Texts()[0].find("Specified cast is not valid"), std::string::npos);
+    ASSERT_EQ(hub.Count(), 1u);
+    EXPECT_EQ(hub.Kinds()[0], Kovrel::KDebug::MessageKind::Exception);
+    EXPECT_NE(hub.Texts()[0].find("Specified cast is not valid"), std::string::npos);
 }
 
 TEST_F(StoredObjects, TheSetupCallbackRunsBeforeTheFieldsAreRead) {
@@ -259,9 +253,9 @@ TEST_F(StoredObjects, BadItemsOfAListAreSkippedAndLogged) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->n, 1);
     EXPECT_EQ(items[1]->n, 5);
-    ASSERT_EQ(hub->Count(), 3u);
-    EXPECT_EQ(hub->Texts()[0], "'type' parameter is empty or doesn't exist");
-    EXPECT_EQ(hub->Texts()[1], "fragile record failed");
+    ASSERT_EQ(hub.Count(), 3u);
+    EXPECT_EQ(hub.Texts()[0], "'type' parameter is empty or doesn't exist");
+    EXPECT_EQ(hub.Texts()[1], "fragile record failed");
     EXPECT_EQ(reader.Read<int>("after"), 7);
 }
 
@@ -272,7 +266,7 @@ TEST_F(StoredObjects, AFailingNestedObjectIsDroppedAndTheRestRead) {
     EXPECT_FALSE(reader.Read("first", fragile));
     EXPECT_EQ(fragile, nullptr);
     EXPECT_EQ(reader.Read<int>("second"), 9);
-    EXPECT_EQ(hub->Texts(), std::vector<std::string>{"fragile record failed"});
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{"fragile record failed"});
     // Filling an existing object lets the error pass to the caller.
     TestFragile existing;
     EXPECT_THROW(reader.Deserialize("first", existing), std::runtime_error);
@@ -295,14 +289,14 @@ TEST_F(StoredObjects, AnErrorWhileWritingClosesTheBlockAndIsLogged) {
                                               "\t\t\"n\":\"2\"\n"
                                               "\t}\n"
                                               "}");
-    EXPECT_EQ(hub->Texts(), std::vector<std::string>{"fragile record failed to write"});
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{"fragile record failed to write"});
 
     // A clone receives what was written before the error.
-    hub->Clear();
+    hub.Clear();
     auto copy = ISerializableExtensions::Clone(list[0]);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->n, -1);
-    EXPECT_EQ(hub->Count(), 1u);
+    EXPECT_EQ(hub.Count(), 1u);
 }
 
 TEST_F(StoredObjects, CloneIsADeepCopyOfTheRuntimeClass) {
@@ -331,7 +325,7 @@ TEST_F(StoredObjects, CloneIsADeepCopyOfTheRuntimeClass) {
     auto empty = ISerializableExtensions::Clone(std::make_shared<TestEmpty>());
     EXPECT_NE(empty, nullptr);
     EXPECT_EQ(ISerializableExtensions::Clone(std::shared_ptr<TestSlot>()), nullptr);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 }
 
 // A null item of a list is written as a lone ':' and comes back in its place.
@@ -341,12 +335,12 @@ TEST_F(StoredObjects, CloneKeepsNullItemsInPlace) {
     auto copy = ISerializableExtensions::Clone(level);
     ASSERT_EQ(copy->slots.size(), 3u);
     EXPECT_EQ(copy->slots[2], nullptr);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 }
 
 TEST_F(StoredObjects, ReadSerializableOfEmptyOrTypelessData) {
     EXPECT_EQ(Reader("").ReadSerializable(), nullptr);
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
     EXPECT_NE(Reader(" {\"type\":\"PindlewoodTests.TestEmpty\"}").ReadSerializable(), nullptr);
     EXPECT_THROW(Serializator::ToTextData(std::shared_ptr<TestSlot>()), Kovrel::NullReferenceError);
     EXPECT_EQ(Serializator::ToRaw(nullptr), "");
@@ -387,7 +381,7 @@ TEST_F(StoredObjects, GenericNamesResolveToTheConstructedClass) {
     EXPECT_EQ(Serializator::FromTextData<ISerializable>(
                   R"( {"type":"PindlewoodTests.TestPair<PindlewoodTests.TestContent,No.Such>"})"),
               nullptr);
-    EXPECT_EQ(hub->Count(), 1u);
+    EXPECT_EQ(hub.Count(), 1u);
 }
 
 TEST(TypeNames, ArgumentNamesSplitAtTheOuterCommas) {

@@ -1,9 +1,9 @@
 #include "serialization/EngineErrorLog.h"
 #include "serialization/Serializator.h"
 #include "tests/TestTypes.h"
+#include "tests/platform/LogCapture.h"
 #include "utility/Color.h"
 #include "utility/DateTime.h"
-#include "utility/KDebug.h"
 #include "utility/Span.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,6 @@ using namespace Kovrel::Serialization;
 using Kovrel::DateTime;
 using Kovrel::DateTimeKind;
 using Kovrel::TimeSpan;
-using Kovrel::KDebug::Log;
-using Kovrel::KDebug::MemoryLogger;
 using PindlewoodTests::TestKind;
 using Platform::Color;
 using Platform::ColorRange;
@@ -33,19 +31,14 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 // Collects what the log hub and the engine's error log receive during one test.
-class LogCapture : public ::testing::Test {
+class CapturedLogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::ClearHeld();
-        Log::AddLogger(hub);
         previousEngineSink =
             EngineErrorLog::SetSink([this](const std::string& text) { engine.push_back(text); });
     }
-    void TearDown() override {
-        Log::RemoveLogger(hub);
-        EngineErrorLog::SetSink(previousEngineSink);
-    }
-    std::shared_ptr<MemoryLogger> hub = std::make_shared<MemoryLogger>();
+    void TearDown() override { EngineErrorLog::SetSink(previousEngineSink); }
+    PindlewoodTests::LogCapture hub;
     std::vector<std::string> engine;
     EngineErrorLog::Sink previousEngineSink;
 };
@@ -89,7 +82,7 @@ ValueCase Case(std::string name, std::string text, T expected, bool ok = true, s
                      ok, " \"" + back + "\"", logged};
 }
 
-class ValueTexts : public LogCapture, public ::testing::WithParamInterface<ValueCase> {};
+class ValueTexts : public CapturedLogs, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(ValueTexts, ReadAndWrittenBack) {
     const ValueCase& c = GetParam();
@@ -99,7 +92,7 @@ TEST_P(ValueTexts, ReadAndWrittenBack) {
     EXPECT_EQ(mismatch, "");
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(written, c.rewritten);
-    EXPECT_EQ(hub->Count(), c.logged == Logged::Hub ? 1u : 0u) << ::testing::PrintToString(hub->Texts());
+    EXPECT_EQ(hub.Count(), c.logged == Logged::Hub ? 1u : 0u) << ::testing::PrintToString(hub.Texts());
     EXPECT_EQ(engine.size(), c.logged == Logged::Engine ? 1u : 0u);
 }
 
@@ -225,7 +218,7 @@ TEST(ByteText, UpperCaseHexWithoutLeadingZeros) {
 // An unwritable enumeration value leaves its key and colon, and so reads back as empty.
 enum class WideKind : long long { Huge = 1LL << 40 };
 
-class EnumOutOfRange : public LogCapture {};
+class EnumOutOfRange : public CapturedLogs {};
 
 TEST_F(EnumOutOfRange, LeavesTheKeyAndIsLogged) {
     std::string builder;
@@ -236,11 +229,11 @@ TEST_F(EnumOutOfRange, LeavesTheKeyAndIsLogged) {
         block.Write("n", 1);
     }
     EXPECT_EQ(builder, " {\n\t\"k\":,\n\t\"n\":\"1\"\n}\n");
-    EXPECT_EQ(hub->Count(), 1u);
+    EXPECT_EQ(hub.Count(), 1u);
 }
 
 // A gradient with one orange colour key at 0 and two alpha keys (1 at 0, 0.5 at 1).
-class GradientText : public LogCapture {
+class GradientText : public CapturedLogs {
 protected:
     static Platform::Gradient Orange() {
         Platform::Gradient gradient;
@@ -283,7 +276,7 @@ TEST_F(GradientText, WritesTheGoldenBlockAndReadsItBack) {
     ASSERT_EQ(read.colorKeys().size(), 1u);
     EXPECT_EQ(read.colorKeys()[0].color, (Color{1, 128 / 255.0f, 0, 1}));
     EXPECT_EQ(read.alphaKeys(), Orange().alphaKeys());
-    EXPECT_EQ(hub->Count(), 0u);
+    EXPECT_EQ(hub.Count(), 0u);
 }
 
 TEST_F(GradientText, KeysPairUpToTheShorterListAndBadItemsDrop) {
@@ -304,10 +297,10 @@ TEST_F(GradientText, KeysPairUpToTheShorterListAndBadItemsDrop) {
     ASSERT_EQ(read.alphaKeys().size(), 2u);
     EXPECT_EQ(read.alphaKeys()[1].time, 1.0f);
     EXPECT_EQ(read.alphaKeys()[1].alpha, 0.0f);
-    EXPECT_EQ(hub->Count(), 1u);
+    EXPECT_EQ(hub.Count(), 1u);
 }
 
-class Collections : public LogCapture {};
+class Collections : public CapturedLogs {};
 
 TEST_F(Collections, DictionaryWritesTextKeysInWalkOrderOnly) {
     Kovrel::OrderedMap<std::variant<std::string, int>, int> mixed;
@@ -340,7 +333,7 @@ TEST_F(Collections, ReadingAWholeListOrDictionaryIsRefusedAndLogged) {
     EXPECT_TRUE(list.empty());
     EXPECT_FALSE(reader.Read("d", dictionary));
     EXPECT_EQ(dictionary.Count(), 0u);
-    EXPECT_EQ(hub->Texts(), (std::vector<std::string>{
+    EXPECT_EQ(hub.Texts(), (std::vector<std::string>{
                                 "Don't try to unpack IList using this method. Use ReadList",
                                 "Don't try to unpack IDictionary using this method. Use ReadDictionary"}));
     EXPECT_EQ(reader.ReadCollection<int>("l").ToList(), (std::vector<int>{1, 2}));

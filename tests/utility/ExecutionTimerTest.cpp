@@ -1,4 +1,5 @@
 #include "utility/ExecutionTimer.h"
+#include "tests/platform/LogCapture.h"
 #include "utility/IClock.h"
 #include "utility/KDebug.h"
 
@@ -44,19 +45,15 @@ TEST(ExecutionTimer, ReportsEachCheckpointWithTheTimeSinceThePreviousOne) {
 }
 
 TEST(ExecutionTimer, WithoutAReceiverTheReportGoesToTheLogHubWhenTheTimerEnds) {
-    using namespace Kovrel::KDebug;
-    Log::ClearLoggers();
-    Log::ClearHeld();
-    auto logger = std::make_shared<MemoryLogger>();
-    Log::AddLogger(logger);
+    using Kovrel::KDebug::MessageKind;
+    PindlewoodTests::LogCapture logger;
     ManualClock clock;
     {
         ExecutionTimer timer("Execution", {}, &clock);
         clock.Advance(2.0);
     }
-    Log::ClearLoggers();
-    EXPECT_EQ(logger->Texts(), (std::vector<std::string>{"Execution: 2.00s."}));
-    EXPECT_EQ(logger->Kinds(), (std::vector<MessageKind>{MessageKind::Plain}));
+    EXPECT_EQ(logger.Texts(), (std::vector<std::string>{"Execution: 2.00s."}));
+    EXPECT_EQ(logger.Kinds(), (std::vector<MessageKind>{MessageKind::Plain}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "utility/KRandom.h"
 #include "serialization/Serializator.h"
+#include "tests/platform/LogCapture.h"
 #include "utility/CheckSum.h"
-#include "utility/KDebug.h"
 #include "utility/RandomExtensions.h"
 
 #include <gtest/gtest.h>
@@ -196,19 +196,13 @@ TEST(KRandom, SeedNewRandomAndValueRange) {
 
 class KRandomStoredText : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sink = std::make_shared<Kovrel::KDebug::MemoryLogger>();
-        Kovrel::KDebug::Log::ClearHeld();
-        Kovrel::KDebug::Log::AddLogger(sink);
-    }
-    void TearDown() override { Kovrel::KDebug::Log::RemoveLogger(sink); }
 
     static std::shared_ptr<KRandom> ReadText(const std::string& text) {
         Kovrel::Serialization::Reader reader(" {\"random\":\"" + text + "\"}");
         return reader.Read<std::shared_ptr<KRandom>>("random");
     }
 
-    std::shared_ptr<Kovrel::KDebug::MemoryLogger> sink;
+    PindlewoodTests::LogCapture sink;
 };
 
 TEST_F(KRandomStoredText, WritesSeedAloneOrSeedDotLast) {
@@ -226,7 +220,7 @@ TEST_F(KRandomStoredText, WritesSeedAloneOrSeedDotLast) {
         block.Write("none", std::shared_ptr<KRandom>());
     }
     EXPECT_NE(builder.find("\t\"random\":\"12.201684\",\n\t\"none\":\n}"), std::string::npos) << builder;
-    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_EQ(sink.Count(), 0u);
 }
 
 TEST_F(KRandomStoredText, ReadsBackAsWritten) {
@@ -244,7 +238,7 @@ TEST_F(KRandomStoredText, ReadsBackAsWritten) {
     }
     EXPECT_EQ(Kovrel::Serialization::Serializator::ToTextData(*ReadText("0")), " \"1.0\"");
     EXPECT_EQ(ReadText("12")->Next(), 201684);
-    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_EQ(sink.Count(), 0u);
 
     auto optional = Kovrel::Serialization::Reader(R"( {"r":"12.5"})").Read<std::optional<KRandom>>("r");
     ASSERT_TRUE(optional.has_value());
@@ -256,12 +250,12 @@ TEST_F(KRandomStoredText, ThreePartsGiveNoGeneratorAndBadNumbersAreLogged) {
     Kovrel::Serialization::Reader reader(R"( {"r":"1.2.3"})");
     EXPECT_TRUE(reader.Read("r", holder));
     EXPECT_EQ(holder, nullptr);
-    EXPECT_EQ(sink->Count(), 0u);
+    EXPECT_EQ(sink.Count(), 0u);
 
     for (const char* bad : {"abc", "12.x", "12.", "x.1.2", "9223372036854775808", "1 2"}) {
-        sink->Clear();
+        sink.Clear();
         EXPECT_EQ(ReadText(bad), nullptr) << bad;
-        EXPECT_EQ(sink->Count(), 1u) << bad;
+        EXPECT_EQ(sink.Count(), 1u) << bad;
     }
     EXPECT_EQ(ReadText("-9223372036854775808")->SeedValue(), INT64_MIN);
 }

@@ -1,4 +1,5 @@
 #include "utility/Routine.h"
+#include "tests/utility/ReleaseGuard.h"
 #include "utility/Errors.h"
 #include "utility/IClock.h"
 
@@ -18,17 +19,7 @@ using Kovrel::WaitUntil;
 using Kovrel::WaitWhile;
 
 using Log = std::vector<std::string>;
-
-// Notes its release, the way a pool ticket or a locker held by a routine would.
-class Guard {
-public:
-    Guard(Log& log, std::string name) : log(log), name(std::move(name)) {}
-    ~Guard() { log.push_back("released " + name); }
-
-private:
-    Log& log;
-    std::string name;
-};
+using Guard = PindlewoodTests::ReleaseGuard;
 
 Routine Pauses(Log& log, std::string name, int pauses) {
     for (int i = 0; i < pauses; ++i) {
