@@ -43,6 +43,22 @@ protected:
     }
 };
 
+// The document layout of a slot design holding one content design without variables, byte for byte.
+TEST_F(SlotDesignTest, WorkedExampleDocument) {
+    SlotInfo slot(GridPoint{3, 5});
+    slot.AddContent(Prototype<SlotContent>("Chip"));
+    EXPECT_EQ(Serializator::ToTextData(slot), " {\n"
+                                              "\t\"type\":\"KMatchThree.Core.SlotInfo\",\n"
+                                              "\t\"coordinate\":\"3x5\",\n"
+                                              "\t\"content\":{\n"
+                                              "\t\t{\n"
+                                              "\t\t\t\"type\":\"KMatchThree.Core.ContentInfo\",\n"
+                                              "\t\t\t\"ID\":\"Chip\"\n"
+                                              "\t\t}\n"
+                                              "\t}\n"
+                                              "}");
+}
+
 TEST_F(SlotDesignTest, BaseKindsComeFromTheirOwnOrderMarks) {
     EXPECT_EQ(SlotInfo::ContentBaseTypes(), (std::vector<const Kovrel::Utilities::TypeInfo*>{
                                                 &TypeOf<Block>(), &TypeOf<KMatchThree::Core::Chip>(),
