@@ -4,16 +4,23 @@
 #include "board/ContentInfoVariable.h"
 #include "board/ItemColorInfo.h"
 #include "board/ItemColorPalette.h"
+#include "board/LayerTrigger.h"
 #include "board/Level.h"
 #include "board/LevelColorSettings.h"
 #include "board/LevelContent.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelScriptOrderedPreviews.h"
 #include "board/Reaction.h"
+#include "board/Slot.h"
 #include "board/SlotContent.h"
+#include "board/SlotContentBody.h"
 #include "board/SlotInfo.h"
 #include "board/SlotLayerBase.h"
+#include "board/Slots.h"
+#include "platform/Component.h"
 #include "platform/StorageElement.h"
+#include "presentation/SetSpriteRepaint.h"
+#include "presentation/SlotsBody.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -69,6 +76,15 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<IChipContainerBlock>(game, "KMatchThree.Core.IChipContainerBlock").Interface();
     catalog.Register<IContentWithOverlay>(game, "KMatchThree.Core.IContentWithOverlay").Interface();
     catalog.Register<ISlotRectModifier>(game, "KMatchThree.Core.ISlotRectModifier").Interface();
+
+    // The board itself: its cells and the slot map, with the bodies and behaviours their
+    // templates name.
+    catalog.Register<Slot, LevelContent>(game, "KMatchThree.Core.Slot");
+    catalog.Register<Slots, LevelContent>(game, "KMatchThree.Core.Slots");
+    catalog.Register<SlotContentBody, Platform::Component>(game, "KMatchThree.Core.SlotContentBody");
+    catalog.Register<SlotsBody, Platform::Component>(game, "KMatchThree.Core.SlotsBody");
+    catalog.Register<LayerTrigger, Platform::Component>(game, "KMatchThree.Core.LayerTrigger").Abstract();
+    catalog.Register<SetSpriteRepaint, Platform::Component>(game, "KMatchThree.Core.SetSpriteRepaint");
 
     catalog.Register<SlotInfo, ISerializable>(game, "KMatchThree.Core.SlotInfo")
         .With(std::make_shared<SerializeShort>());

@@ -1,6 +1,10 @@
 #include "level/LevelGameplay.h"
 
+#include "board/ColorBake.h"
+
 namespace KMatchThree::Core {
+
+std::unique_ptr<ColorBake> LevelGameplay::GetColorBake() const { return nullptr; }
 
 const Kovrel::Utilities::TypeInfo& LevelGameplay::GetContentBaseType() const {
     return Kovrel::Utilities::TypeOf<LevelGameplay>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/LevelContent.h"
+#include "board/SlotContent.h"
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 // rule sets derive from it; this is the part of it the board relies on.
 namespace KMatchThree::Core {
 
+class ColorBake;
 class ItemColorPalette;
 class Score;
 class Slots;
@@ -32,12 +34,19 @@ public:
     // Counter of match cycles; a content whose birth date is not below it was born in this cycle.
     int matchDate = 0;
     std::shared_ptr<ItemColorPalette> colorPalette;
+    // How falling treats a grid position without a slot (stored as "nullSlotBlockingType").
+    Block::BlockingType nullSlotBlockingType = Block::BlockingType::Obstacle;
     std::string slotRenderer;
     std::string slotHighlighter;
     std::shared_ptr<Slots> slots;
 
     // True while the state has the flag Playing; contents read it when they are enabled.
     bool IsPlaying() const { return (static_cast<int>(state) & static_cast<int>(State::Playing)) != 0; }
+
+    // A new initial colour bake for the rule set, run once when the gameplay joins the field. The
+    // rule sets give their own; a gameplay without a rule set has none, and its board keeps the
+    // colours of its design unbaked.
+    virtual std::unique_ptr<ColorBake> GetColorBake() const;
 
     const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
 };

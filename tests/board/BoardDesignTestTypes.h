@@ -24,9 +24,8 @@ public:
 };
 
 // A coloured, layered block.
-class TestColorBlock final : public KMatchThree::Core::Block,
-                             public KMatchThree::Core::IColored,
-                             public KMatchThree::Core::ILayered {
+class TestColorBlock final : public KMatchThree::Core::LayeredContent<KMatchThree::Core::Block>,
+                             public KMatchThree::Core::IColored {
 public:
     bool IsUniqueContent() const override { return true; }
     KMatchThree::Core::ItemColorInfo colorInfo() const override { return Block::colorInfo(); }
@@ -34,13 +33,13 @@ public:
 };
 
 // A layered block without a colour.
-class TestBox final : public KMatchThree::Core::Block, public KMatchThree::Core::ILayered {
+class TestBox final : public KMatchThree::Core::LayeredContent<KMatchThree::Core::Block> {
 public:
     bool IsUniqueContent() const override { return true; }
 };
 
 // A layered modifier that shares its slot with others of its kind.
-class TestJelly final : public KMatchThree::Core::SlotModifier, public KMatchThree::Core::ILayered {
+class TestJelly final : public KMatchThree::Core::LayeredContent<KMatchThree::Core::SlotModifier> {
 public:
     bool IsUniqueContent() const override { return false; }
 };

@@ -1,0 +1,336 @@
+#include "platform/window/SceneRenderer.h"
+
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+#include "platform/ShapeMeshBuilder.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/ViewCamera.h"
+#include "platform/window/SpriteTessellator.h"
+#include "utility/Errors.h"
+#include "utility/KDebug.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* VertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec4 color;
+layout(location = 2) in vec2 uv;
+uniform mat4 projection;
+// Scale in xy, offset in zw.
+uniform vec4 textureTransform;
+out vec4 vertexColor;
+out vec2 textureUv;
+void main() {
+    gl_Position = projection * vec4(position, 0.0, 1.0);
+    vertexColor = color;
+    textureUv = uv * textureTransform.xy + textureTransform.zw;
+}
+)";
+
+constexpr const char* FragmentShader = R"(#version 330 core
+in vec4 vertexColor;
+in vec2 textureUv;
+uniform sampler2D mainTexture;
+uniform vec4 tint;
+out vec4 fragment;
+void main() {
+    fragment = vertexColor * texture(mainTexture, textureUv) * tint;
+}
+)";
+
+// Texels of a gradient texture, bottom to top.
+constexpr int GradientTexels = 128;
+constexpr std::size_t GradientLimit = 256;
+
+unsigned int Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw Kovrel::InvalidOperationError(std::string("The scene shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+unsigned int MakeSampler(GLint wrap) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return sampler;
+}
+
+std::uint8_t Byte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, VertexShader);
+    GLuint fragment = 0;
+    try {
+        fragment = Compile(GL_FRAGMENT_SHADER, FragmentShader);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw Kovrel::InvalidOperationError(std::string("The scene shader does not link: ") + log);
+    }
+    projectionAt = glGetUniformLocation(program, "projection");
+    textureTransformAt = glGetUniformLocation(program, "textureTransform");
+    tintAt = glGetUniformLocation(program, "tint");
+    textureAt = glGetUniformLocation(program, "mainTexture");
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glBindVertexArray(0);
+
+    repeatSampler = MakeSampler(GL_REPEAT);
+    clampSampler = MakeSampler(GL_CLAMP_TO_EDGE);
+    const std::uint8_t opaque[4] = {255, 255, 255, 255};
+    white = MakeTexture(1, 1, opaque);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [gradient, texture] : gradients)
+        glDeleteTextures(1, &texture);
+    for (auto& [name, texture] : named)
+        glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &white);
+    glDeleteSamplers(1, &repeatSampler);
+    glDeleteSamplers(1, &clampSampler);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteProgram(program);
+}
+
+bool SceneRenderer::SetTexture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        Kovrel::KDebug::Log::Error("The texture \"" + name + "\" does not hold " + std::to_string(width) + "x" +
+                                   std::to_string(height) + " pixels");
+        return false;
+    }
+    auto found = named.find(name);
+    if (found != named.end())
+        glDeleteTextures(1, &found->second);
+    named[name] = MakeTexture(width, height, rgba.data());
+    return true;
+}
+
+void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots, const ViewCamera& camera, int width,
+                         int height) {
+    drawn = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    float viewHeight = camera.ViewHeight();
+    float viewWidth = viewHeight * (height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    if (width <= 0 || height <= 0 || !(viewHeight > 0)) {
+        texts.EndFrame();
+        return;
+    }
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    // Colour blends by its alpha; the target's alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program);
+    glBindVertexArray(vertexArray);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(textureAt, 0);
+
+    float left = camera.position.x - viewWidth / 2, right = camera.position.x + viewWidth / 2;
+    float bottom = camera.position.y - viewHeight / 2, top = camera.position.y + viewHeight / 2;
+    const float projection[16] = {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -1, 0,
+                                  -(right + left) / (right - left), -(top + bottom) / (top - bottom), 0, 1};
+    glUniformMatrix4fv(projectionAt, 1, GL_FALSE, projection);
+    float pixelsPerUnit = static_cast<float>(height) / viewHeight;
+
+    for (auto& item : order.Collect(roots)) {
+        if (auto sprite = std::dynamic_pointer_cast<SpriteRenderer>(item.renderer))
+            DrawSprite(*sprite, item.world);
+        else if (auto mesh = std::dynamic_pointer_cast<MeshRenderer>(item.renderer))
+            DrawMesh(*mesh, *item.object, item.world);
+        else if (auto label = std::dynamic_pointer_cast<TextLabel>(item.renderer))
+            DrawText(*label, item.world, pixelsPerUnit);
+    }
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glUseProgram(0);
+    texts.EndFrame();
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Affine2D& world) {
+    auto& sprite = renderer.GetSprite();
+    if (!sprite)
+        return;
+    Material material;
+    material.texture = sprite->gradient ? GradientTexture(*sprite->gradient) : white;
+    material.tint = renderer.GetColor();
+    if (Submit(SpriteTessellator::Tessellate(*sprite), world, material))
+        ++drawn;
+}
+
+void SceneRenderer::DrawMesh(MeshRenderer& renderer, const SceneObject& object, const Affine2D& world) {
+    // A shape changed since the last frame fills its mesh again before it is drawn.
+    for (auto& builder : object.GetComponents<ShapeMeshBuilder>())
+        if (builder->IsEnabled())
+            builder->Build();
+    auto& mesh = renderer.GetMesh();
+    if (!mesh || mesh->IsEmpty())
+        return;
+    Material material;
+    material.texture = NamedTexture(renderer.texture);
+    material.tint = renderer.GetColor();
+    material.scale = renderer.textureScale;
+    material.offset = renderer.textureOffset;
+    material.repeat = renderer.repeat;
+    if (Submit(*mesh, world, material))
+        ++drawn;
+}
+
+void SceneRenderer::DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit) {
+    if (label.Text().empty() || !(label.Size() > 0))
+        return;
+    // Laid out at the label's own size on screen; the object's scale then stretches the quad, so
+    // a label that grows in a clip keeps one texture.
+    int lineHeight = static_cast<int>(std::lround(label.Size() * pixelsPerUnit));
+    auto texture = texts.Get(label.Text(), lineHeight);
+    if (texture.id == 0 || texture.height <= 0)
+        return;
+    float height = label.Size() * static_cast<float>(texture.lines);
+    float width = height * static_cast<float>(texture.width) / static_cast<float>(texture.height);
+    float left = label.Alignment() == TextAlignment::Left    ? 0
+                 : label.Alignment() == TextAlignment::Right ? -width
+                                                             : -width / 2;
+    Mesh quad;
+    // The text's first row is the top of the picture, at v = 0.
+    quad.vertices = {{left, -height / 2}, {left + width, -height / 2}, {left + width, height / 2}, {left, height / 2}};
+    quad.colors.assign(4, Color::White());
+    quad.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    quad.triangles = {0, 1, 2, 0, 2, 3};
+    Material material;
+    material.texture = texture.id;
+    material.tint = label.GetColor();
+    if (Submit(quad, world, material))
+        ++drawn;
+}
+
+bool SceneRenderer::Submit(const Mesh& mesh, const Affine2D& world, const Material& material) {
+    vertices.clear();
+    indices.clear();
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vector2 at = world.Apply(mesh.vertices[i].XY());
+        Color color = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
+        vertices.push_back({at.x, at.y, color.r, color.g, color.b, color.a, uv.x, uv.y});
+    }
+    auto count = static_cast<int>(mesh.vertices.size());
+    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+        int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
+        // A triangle naming a vertex the mesh lacks is left out rather than read past the arrays.
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+            continue;
+        indices.insert(indices.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                       static_cast<std::uint32_t>(c)});
+    }
+    if (indices.empty())
+        return false;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, material.texture);
+    glBindSampler(0, material.repeat ? repeatSampler : clampSampler);
+    glUniform4f(textureTransformAt, material.scale.x, material.scale.y, material.offset.x, material.offset.y);
+    glUniform4f(tintAt, material.tint.r, material.tint.g, material.tint.b, material.tint.a);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    return true;
+}
+
+unsigned int SceneRenderer::GradientTexture(const Gradient& gradient) {
+    for (auto& [known, texture] : gradients)
+        if (known == gradient)
+            return texture;
+    if (gradients.size() >= GradientLimit) {
+        for (auto& [known, texture] : gradients)
+            glDeleteTextures(1, &texture);
+        gradients.clear();
+    }
+    std::vector<std::uint8_t> texels;
+    texels.reserve(GradientTexels * 4);
+    for (int i = 0; i < GradientTexels; ++i) {
+        Color color = gradient.Evaluate((static_cast<float>(i) + 0.5f) / GradientTexels);
+        texels.insert(texels.end(), {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
+    }
+    // One texel wide and a column high: the sprite's v runs from its bottom to its top.
+    unsigned int texture = MakeTexture(1, GradientTexels, texels.data());
+    gradients.emplace_back(gradient, texture);
+    return texture;
+}
+
+unsigned int SceneRenderer::NamedTexture(const std::string& name) {
+    if (name.empty())
+        return white;
+    auto found = named.find(name);
+    if (found != named.end())
+        return found->second;
+    if (reportedNames.insert(name).second)
+        Kovrel::KDebug::Log::Error("No texture \"" + name + "\": drawn white");
+    return white;
+}
+
+unsigned int SceneRenderer::MakeTexture(int width, int height, const std::uint8_t* rgba) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture;
+}
+
+} // namespace Platform

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/window/DrawList.h"
+#include "platform/window/TextCache.h"
+#include "utility/Color.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Draws the scene with one small shader: vertex colour × texture (scaled, offset, repeated or
+// clamped) × tint, alpha blended, both windings (meshes mix them), through an orthographic view of
+// a ViewCamera in world units with y up. Each frame it takes the draw list of the live roots it is
+// given and draws sprites (tessellated from their shape kind, gradients as a small texture),
+// meshes (built first when their shape changed; textures are procedural: white unless one was set
+// under the renderer's texture name) and text labels (through the text cache, at the label's size
+// and colour). Made and driven by the window, in its OpenGL context; main thread only.
+namespace Platform {
+
+class MeshRenderer;
+class SpriteRenderer;
+class TextLabel;
+class ViewCamera;
+struct Mesh;
+
+class SceneRenderer {
+public:
+    // Needs a current OpenGL 3.3 core context. Throws InvalidOperationError when the shader
+    // cannot be built.
+    explicit SceneRenderer(std::filesystem::path font = TextCache::DefaultFont);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    DrawList& Order() { return order; }
+    TextCache& Texts() { return texts; }
+    void SetClearColor(Color value) { clearColor = value; }
+
+    // Gives a procedural texture a name that mesh renderers can use: `rgba` holds width * height
+    // pixels, rows from the bottom. False for a size that does not match.
+    bool SetTexture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+    // Clears the bound framebuffer and draws the roots through the camera into `width` × `height`
+    // pixels.
+    void Draw(const std::vector<std::shared_ptr<SceneObject>>& roots, const ViewCamera& camera, int width,
+              int height);
+    // The renderers that the last Draw drew.
+    std::size_t LastDrawCount() const { return drawn; }
+
+private:
+    struct Vertex {
+        float x, y;
+        float r, g, b, a;
+        float u, v;
+    };
+    struct Material {
+        unsigned int texture = 0;
+        Color tint = Color::White();
+        Vector2 scale = Vector2::One();
+        Vector2 offset;
+        bool repeat = false;
+    };
+
+    void DrawSprite(const SpriteRenderer& sprite, const Affine2D& world);
+    void DrawMesh(MeshRenderer& renderer, const SceneObject& object, const Affine2D& world);
+    void DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit);
+    // Uploads the mesh placed by `world` and draws it with the material; false when it holds no
+    // whole triangle.
+    bool Submit(const Mesh& mesh, const Affine2D& world, const Material& material);
+    unsigned int GradientTexture(const Gradient& gradient);
+    unsigned int NamedTexture(const std::string& name);
+    static unsigned int MakeTexture(int width, int height, const std::uint8_t* rgba);
+
+    DrawList order;
+    TextCache texts;
+    Color clearColor{0.1f, 0.1f, 0.12f, 1};
+    unsigned int program = 0;
+    unsigned int vertexArray = 0;
+    unsigned int vertexBuffer = 0;
+    unsigned int indexBuffer = 0;
+    unsigned int repeatSampler = 0;
+    unsigned int clampSampler = 0;
+    unsigned int white = 0;
+    int projectionAt = -1, textureTransformAt = -1, tintAt = -1, textureAt = -1;
+    std::vector<std::pair<Gradient, unsigned int>> gradients;
+    std::map<std::string, unsigned int> named;
+    std::set<std::string> reportedNames;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::size_t drawn = 0;
+};
+
+} // namespace Platform

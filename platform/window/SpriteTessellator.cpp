@@ -1,0 +1,113 @@
+#include "platform/window/SpriteTessellator.h"
+
+#include "platform/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+Vector2 OnEllipse(Vector2 radii, float angle) { return {radii.x * std::cos(angle), radii.y * std::sin(angle)}; }
+
+} // namespace
+
+Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
+    Mesh mesh;
+    Vector2 size{std::abs(sprite.size.x), std::abs(sprite.size.y)};
+    if (size.x <= 0 || size.y <= 0)
+        return mesh;
+    Color color = sprite.gradient ? Color::White() : sprite.color;
+    Vector2 half = size / 2;
+    std::vector<Vector2> outline;
+    switch (sprite.shape) {
+    case SpriteShape::RoundedRectangle: {
+        float radius = std::clamp(sprite.cornerRadius, 0.0f, std::min(half.x, half.y));
+        if (radius <= 0) {
+            outline = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+            break;
+        }
+        // Counter-clockwise from the bottom right corner, each corner a quarter circle.
+        const Vector2 centres[] = {{half.x - radius, -half.y + radius},
+                                   {half.x - radius, half.y - radius},
+                                   {-half.x + radius, half.y - radius},
+                                   {-half.x + radius, -half.y + radius}};
+        for (int corner = 0; corner < 4; ++corner)
+            for (int step = 0; step <= CornerSegments; ++step) {
+                float angle = (static_cast<float>(corner) - 1 + static_cast<float>(step) / CornerSegments) * Pi / 2;
+                outline.push_back(centres[corner] + OnEllipse({radius, radius}, angle));
+            }
+        break;
+    }
+    case SpriteShape::Ellipse:
+        for (int step = 0; step < EllipseSegments; ++step)
+            outline.push_back(OnEllipse(half, 2 * Pi * static_cast<float>(step) / EllipseSegments));
+        break;
+    case SpriteShape::Polygon: {
+        int sides = std::max(sprite.sides, 3);
+        for (int corner = 0; corner < sides; ++corner)
+            outline.push_back(OnEllipse(half, Pi / 2 + 2 * Pi * static_cast<float>(corner) / static_cast<float>(sides)));
+        break;
+    }
+    case SpriteShape::Star: {
+        int points = std::max(sprite.sides, 2);
+        float inner = std::clamp(sprite.innerRadius, 0.0f, 1.0f);
+        for (int corner = 0; corner < points * 2; ++corner) {
+            float angle = Pi / 2 + Pi * static_cast<float>(corner) / static_cast<float>(points);
+            outline.push_back(OnEllipse(corner % 2 == 0 ? half : half * inner, angle));
+        }
+        break;
+    }
+    case SpriteShape::Ring:
+        Ring(mesh, size, std::clamp(sprite.innerRadius, 0.0f, 1.0f), color);
+        return mesh;
+    case SpriteShape::Rectangle:
+    default:
+        outline = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+        break;
+    }
+    Fan(mesh, outline, size, color);
+    return mesh;
+}
+
+// Every outline here is star-shaped around the centre, so a fan from the centre covers it.
+void SpriteTessellator::Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vector2 size, Color color) {
+    int centre = Vertex(mesh, {0, 0}, size, color);
+    int first = -1, previous = -1;
+    for (Vector2 point : outline) {
+        int index = Vertex(mesh, point, size, color);
+        if (previous >= 0)
+            mesh.triangles.insert(mesh.triangles.end(), {centre, previous, index});
+        else
+            first = index;
+        previous = index;
+    }
+    if (first >= 0 && previous != first)
+        mesh.triangles.insert(mesh.triangles.end(), {centre, previous, first});
+}
+
+void SpriteTessellator::Ring(Mesh& mesh, Vector2 size, float inner, Color color) {
+    Vector2 half = size / 2;
+    for (int step = 0; step < EllipseSegments; ++step) {
+        float angle = 2 * Pi * static_cast<float>(step) / EllipseSegments;
+        Vertex(mesh, OnEllipse(half, angle), size, color);
+        Vertex(mesh, OnEllipse(half * inner, angle), size, color);
+    }
+    for (int step = 0; step < EllipseSegments; ++step) {
+        int outer = step * 2, hole = outer + 1;
+        int nextOuter = (step + 1) % EllipseSegments * 2, nextHole = nextOuter + 1;
+        mesh.triangles.insert(mesh.triangles.end(), {outer, nextOuter, hole, hole, nextOuter, nextHole});
+    }
+}
+
+int SpriteTessellator::Vertex(Mesh& mesh, Vector2 position, Vector2 size, Color color) {
+    mesh.vertices.emplace_back(position);
+    mesh.colors.push_back(color);
+    mesh.uv.push_back({position.x / size.x + 0.5f, position.y / size.y + 0.5f});
+    return static_cast<int>(mesh.vertices.size()) - 1;
+}
+
+} // namespace Platform
