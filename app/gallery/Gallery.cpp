@@ -27,8 +27,8 @@ constexpr float CaptionSize = 0.14f;
 // Text is measured roughly: DejaVu Sans averages a little over half its line height a letter.
 constexpr float LetterWidth = 0.55f;
 
-std::shared_ptr<TextLabel> AddLabel(const std::shared_ptr<SceneObject>& parent, const std::string& name, Vector2 at,
-                                    float size, Color color) {
+std::shared_ptr<TextLabel> AddLabel(const std::shared_ptr<SceneObject>& parent, const std::string& name,
+                                    Vector2 at, float size, Color color) {
     auto object = SceneObject::Create(name, parent);
     object->SetLocalPosition(at);
     auto label = object->AddComponent<TextLabel>();
@@ -48,15 +48,15 @@ void Grow(std::optional<Rect>& bounds, Vector2 point) {
 }
 
 void GrowBy(const SceneObject& object, const Affine2D& parent, std::optional<Rect>& bounds) {
-    if (!object.ActiveSelf())
-        return;
+    if (!object.ActiveSelf()) return;
     Affine2D world = parent.Then(Affine2D::Local(object));
     auto corners = [&](Vector2 min, Vector2 max) {
         for (Vector2 corner : {min, max, Vector2{min.x, max.y}, Vector2{max.x, min.y}})
             Grow(bounds, world.Apply(corner));
     };
     for (auto& component : object.Components()) {
-        if (auto sprite = std::dynamic_pointer_cast<SpriteRenderer>(component); sprite && sprite->GetSprite()) {
+        if (auto sprite = std::dynamic_pointer_cast<SpriteRenderer>(component);
+            sprite && sprite->GetSprite()) {
             Vector2 half = sprite->GetSprite()->size / 2;
             corners(-half, half);
         } else if (auto label = std::dynamic_pointer_cast<TextLabel>(component)) {
@@ -76,8 +76,7 @@ void GrowBy(const SceneObject& object, const Affine2D& parent, std::optional<Rec
 
 void FillEmptyLabels(const SceneObject& object) {
     for (auto& label : object.GetComponents<TextLabel>())
-        if (label->Text().empty())
-            label->SetText(Gallery::SampleText);
+        if (label->Text().empty()) label->SetText(Gallery::SampleText);
     for (auto& child : object.Children())
         FillEmptyLabels(*child);
 }
@@ -94,7 +93,8 @@ Gallery::Gallery(const AssetCatalog& catalog, float aspect) : root(SceneObject::
     float bestHeight = 0;
     for (std::size_t tried = 1; tried <= count; ++tried) {
         std::size_t rows = (count + tried - 1) / tried;
-        float needed = std::max(static_cast<float>(rows) * CellHeight, static_cast<float>(tried) * CellWidth / aspect);
+        float needed =
+            std::max(static_cast<float>(rows) * CellHeight, static_cast<float>(tried) * CellWidth / aspect);
         if (tried == 1 || needed < bestHeight) {
             bestHeight = needed;
             columns = tried;
@@ -157,8 +157,7 @@ void Gallery::Place(const std::string& name, const std::shared_ptr<SceneObject>&
         exhibit.sounds = body->GetComponent<SoundPlayer>();
         if (auto library = body->GetComponent<ClipLibrary>(); library && exhibit.player)
             for (auto& clip : library->clips)
-                if (clip && !clip->name.empty())
-                    exhibit.clips.push_back(clip->name);
+                if (clip && !clip->name.empty()) exhibit.clips.push_back(clip->name);
         Remember(body, exhibit.rest);
     } else {
         exhibit.caption->SetText("(cannot be made)");
@@ -171,11 +170,9 @@ void Gallery::Step(float deltaSeconds) {
     for (auto& touch : touches.Touches())
         if (touch.phase == TouchPhase::Began)
             for (auto& exhibit : exhibits)
-                if (exhibit.cell.Contains(touch.position))
-                    PlayNext(exhibit);
+                if (exhibit.cell.Contains(touch.position)) PlayNext(exhibit);
     for (auto& exhibit : exhibits) {
-        if (!exhibit.player || exhibit.clips.empty() || exhibit.player->IsPlaying())
-            continue;
+        if (!exhibit.player || exhibit.clips.empty() || exhibit.player->IsPlaying()) continue;
         if (exhibit.wait > 0)
             exhibit.wait -= deltaSeconds;
         else
@@ -186,8 +183,7 @@ void Gallery::Step(float deltaSeconds) {
 }
 
 void Gallery::PlayNext(Exhibit& exhibit) {
-    if (!exhibit.player || exhibit.clips.empty())
-        return;
+    if (!exhibit.player || exhibit.clips.empty()) return;
     const std::string& clip = exhibit.clips[exhibit.next % exhibit.clips.size()];
     exhibit.next = (exhibit.next + 1) % exhibit.clips.size();
     Restore(exhibit.rest);
@@ -196,8 +192,7 @@ void Gallery::PlayNext(Exhibit& exhibit) {
     exhibit.caption->SetText(clip);
     exhibit.wait = Pause;
     // Silent without an audio output: headless, played sounds would only pile up in the record.
-    if (exhibit.sounds && SoundPlayer::Sink() && exhibit.sounds->HasSound(clip))
-        exhibit.sounds->Play(clip);
+    if (exhibit.sounds && SoundPlayer::Sink() && exhibit.sounds->HasSound(clip)) exhibit.sounds->Play(clip);
 }
 
 void Gallery::Remember(const std::shared_ptr<SceneObject>& object, std::vector<Rest>& into) {
@@ -217,23 +212,20 @@ void Gallery::Remember(const std::shared_ptr<SceneObject>& object, std::vector<R
 void Gallery::Restore(const std::vector<Rest>& rest) {
     for (auto& held : rest) {
         auto object = held.object.lock();
-        if (!object)
-            continue;
+        if (!object) continue;
         object->SetLocalPosition(held.position);
         object->SetLocalRotation(held.rotation);
         object->SetLocalScale(held.scale);
         object->SetActive(held.active);
         for (auto& [renderer, color] : held.colors)
-            if (auto alive = renderer.lock())
-                alive->SetColor(color);
+            if (auto alive = renderer.lock()) alive->SetColor(color);
     }
 }
 
 std::optional<Rect> Gallery::RestBounds(const SceneObject& body) {
     std::optional<Rect> bounds;
     GrowBy(body, Affine2D{}, bounds);
-    if (bounds && bounds->width <= 0 && bounds->height <= 0)
-        return std::nullopt;
+    if (bounds && bounds->width <= 0 && bounds->height <= 0) return std::nullopt;
     return bounds;
 }
 

@@ -32,8 +32,7 @@ Shows every body template of the data catalogue with its clips playing.
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
@@ -68,19 +67,23 @@ int main(int argc, char** argv) {
         } else if (arg == "--frames" && hasValue) {
             auto value = WholeNumber(argv[++i]);
             if (!value || *value < 1)
-                return Refuse(std::string("--frames needs a whole number of at least 1, not \"") + argv[i] + "\"");
+                return Refuse(std::string("--frames needs a whole number of at least 1, not \"") + argv[i] +
+                              "\"");
             frames = *value;
         } else if (arg == "--size" && hasValue) {
             std::string_view size = argv[++i];
             auto cross = size.find('x');
             auto width = cross == std::string_view::npos ? std::nullopt : WholeNumber(size.substr(0, cross));
-            auto height = cross == std::string_view::npos ? std::nullopt : WholeNumber(size.substr(cross + 1));
+            auto height =
+                cross == std::string_view::npos ? std::nullopt : WholeNumber(size.substr(cross + 1));
             if (!width || !height || *width < 16 || *height < 16 || *width > 8192 || *height > 8192)
-                return Refuse("--size needs WIDTHxHEIGHT in pixels (16 to 8192), not \"" + std::string(size) + "\"");
+                return Refuse("--size needs WIDTHxHEIGHT in pixels (16 to 8192), not \"" + std::string(size) +
+                              "\"");
             options.width = *width;
             options.height = *height;
         } else {
-            bool takesValue = arg == "--data" || arg == "--screenshot" || arg == "--frames" || arg == "--size";
+            bool takesValue =
+                arg == "--data" || arg == "--screenshot" || arg == "--frames" || arg == "--size";
             return Refuse(takesValue ? arg + " needs a value" : "unknown option \"" + arg + "\"");
         }
     }
@@ -101,8 +104,8 @@ int main(int argc, char** argv) {
     }
     auto& catalog = Platform::AssetCatalog::Main();
     if (catalog.Names(Platform::BodyTemplate::KindName).empty()) {
-        std::cerr << "pindlewood_gallery: no body templates in " << Platform::CatalogText::Root().string() << "/"
-                  << Platform::CatalogText::BodiesFolder << "\n";
+        std::cerr << "pindlewood_gallery: no body templates in " << Platform::CatalogText::Root().string()
+                  << "/" << Platform::CatalogText::BodiesFolder << "\n";
         return 1;
     }
 

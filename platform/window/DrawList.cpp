@@ -37,8 +37,7 @@ int DrawList::LayerIndex(const std::string& layer) const {
 std::vector<DrawItem> DrawList::Collect(const std::vector<std::shared_ptr<SceneObject>>& roots) const {
     std::vector<Unit> top;
     for (auto& root : roots) {
-        if (!root || root->IsDestroyed() || !root->ActiveInHierarchy())
-            continue;
+        if (!root || root->IsDestroyed() || !root->ActiveInHierarchy()) continue;
         // A root given from inside a tree keeps the placement of its parents.
         Affine2D above;
         std::vector<std::shared_ptr<SceneObject>> chain;
@@ -53,9 +52,9 @@ std::vector<DrawItem> DrawList::Collect(const std::vector<std::shared_ptr<SceneO
     return out;
 }
 
-void DrawList::Walk(const std::shared_ptr<SceneObject>& object, const Affine2D& parent, std::vector<Unit>& into) const {
-    if (!object->ActiveSelf() || object->IsDestroyed())
-        return;
+void DrawList::Walk(const std::shared_ptr<SceneObject>& object, const Affine2D& parent,
+                    std::vector<Unit>& into) const {
+    if (!object->ActiveSelf() || object->IsDestroyed()) return;
     Affine2D world = parent.Then(Affine2D::Local(*object));
     std::vector<Unit>* target = &into;
     auto group = object->GetComponent<SortingGroup>();
@@ -69,8 +68,7 @@ void DrawList::Walk(const std::shared_ptr<SceneObject>& object, const Affine2D& 
     }
     for (auto& component : object->Components()) {
         auto renderer = std::dynamic_pointer_cast<Renderer>(component);
-        if (!renderer || !renderer->IsEnabled())
-            continue;
+        if (!renderer || !renderer->IsEnabled()) continue;
         Unit unit;
         unit.layer = LayerIndex(renderer->SortingLayer());
         unit.order = renderer->SortingOrder();

@@ -58,7 +58,8 @@ public:
 
 private:
     struct Unit;
-    void Walk(const std::shared_ptr<SceneObject>& object, const Affine2D& parent, std::vector<Unit>& into) const;
+    void Walk(const std::shared_ptr<SceneObject>& object, const Affine2D& parent,
+              std::vector<Unit>& into) const;
     void SortAndFlatten(std::vector<Unit>& units, std::vector<DrawItem>& out) const;
 
     std::vector<std::string> layers;

@@ -117,11 +117,14 @@ SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glBindVertexArray(0);
 
     repeatSampler = MakeSampler(GL_REPEAT);
@@ -144,27 +147,28 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(program);
 }
 
-bool SceneRenderer::SetTexture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba) {
+bool SceneRenderer::SetTexture(const std::string& name, int width, int height,
+                               const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        Kovrel::KDebug::Log::Error("The texture \"" + name + "\" does not hold " + std::to_string(width) + "x" +
-                                   std::to_string(height) + " pixels");
+        Kovrel::KDebug::Log::Error("The texture \"" + name + "\" does not hold " + std::to_string(width) +
+                                   "x" + std::to_string(height) + " pixels");
         return false;
     }
     auto found = named.find(name);
-    if (found != named.end())
-        glDeleteTextures(1, &found->second);
+    if (found != named.end()) glDeleteTextures(1, &found->second);
     named[name] = MakeTexture(width, height, rgba.data());
     return true;
 }
 
-void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots, const ViewCamera& camera, int width,
-                         int height) {
+void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots, const ViewCamera& camera,
+                         int width, int height) {
     drawn = 0;
     glViewport(0, 0, width, height);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     float viewHeight = camera.ViewHeight();
-    float viewWidth = viewHeight * (height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    float viewWidth =
+        viewHeight * (height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     if (width <= 0 || height <= 0 || !(viewHeight > 0)) {
         texts.EndFrame();
         return;
@@ -182,8 +186,9 @@ void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots,
 
     float left = camera.position.x - viewWidth / 2, right = camera.position.x + viewWidth / 2;
     float bottom = camera.position.y - viewHeight / 2, top = camera.position.y + viewHeight / 2;
-    const float projection[16] = {2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -1, 0,
-                                  -(right + left) / (right - left), -(top + bottom) / (top - bottom), 0, 1};
+    float scaleX = 2 / (right - left), scaleY = 2 / (top - bottom);
+    float shiftX = -(right + left) / (right - left), shiftY = -(top + bottom) / (top - bottom);
+    const float projection[16] = {scaleX, 0, 0, 0, 0, scaleY, 0, 0, 0, 0, -1, 0, shiftX, shiftY, 0, 1};
     glUniformMatrix4fv(projectionAt, 1, GL_FALSE, projection);
     float pixelsPerUnit = static_cast<float>(height) / viewHeight;
 
@@ -203,42 +208,35 @@ void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots,
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Affine2D& world) {
     auto& sprite = renderer.GetSprite();
-    if (!sprite)
-        return;
+    if (!sprite) return;
     Material material;
     material.texture = sprite->gradient ? GradientTexture(*sprite->gradient) : white;
     material.tint = renderer.GetColor();
-    if (Submit(SpriteTessellator::Tessellate(*sprite), world, material))
-        ++drawn;
+    if (Submit(SpriteTessellator::Tessellate(*sprite), world, material)) ++drawn;
 }
 
 void SceneRenderer::DrawMesh(MeshRenderer& renderer, const SceneObject& object, const Affine2D& world) {
     // A shape changed since the last frame fills its mesh again before it is drawn.
     for (auto& builder : object.GetComponents<ShapeMeshBuilder>())
-        if (builder->IsEnabled())
-            builder->Build();
+        if (builder->IsEnabled()) builder->Build();
     auto& mesh = renderer.GetMesh();
-    if (!mesh || mesh->IsEmpty())
-        return;
+    if (!mesh || mesh->IsEmpty()) return;
     Material material;
     material.texture = NamedTexture(renderer.texture);
     material.tint = renderer.GetColor();
     material.scale = renderer.textureScale;
     material.offset = renderer.textureOffset;
     material.repeat = renderer.repeat;
-    if (Submit(*mesh, world, material))
-        ++drawn;
+    if (Submit(*mesh, world, material)) ++drawn;
 }
 
 void SceneRenderer::DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit) {
-    if (label.Text().empty() || !(label.Size() > 0))
-        return;
+    if (label.Text().empty() || !(label.Size() > 0)) return;
     // Laid out at the label's own size on screen; the object's scale then stretches the quad, so
     // a label that grows in a clip keeps one texture.
     int lineHeight = static_cast<int>(std::lround(label.Size() * pixelsPerUnit));
     auto texture = texts.Get(label.Text(), lineHeight);
-    if (texture.id == 0 || texture.height <= 0)
-        return;
+    if (texture.id == 0 || texture.height <= 0) return;
     float height = label.Size() * static_cast<float>(texture.lines);
     float width = height * static_cast<float>(texture.width) / static_cast<float>(texture.height);
     float left = label.Alignment() == TextAlignment::Left    ? 0
@@ -246,15 +244,15 @@ void SceneRenderer::DrawText(const TextLabel& label, const Affine2D& world, floa
                                                              : -width / 2;
     Mesh quad;
     // The text's first row is the top of the picture, at v = 0.
-    quad.vertices = {{left, -height / 2}, {left + width, -height / 2}, {left + width, height / 2}, {left, height / 2}};
+    quad.vertices = {
+        {left, -height / 2}, {left + width, -height / 2}, {left + width, height / 2}, {left, height / 2}};
     quad.colors.assign(4, Color::White());
     quad.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     quad.triangles = {0, 1, 2, 0, 2, 3};
     Material material;
     material.texture = texture.id;
     material.tint = label.GetColor();
-    if (Submit(quad, world, material))
-        ++drawn;
+    if (Submit(quad, world, material)) ++drawn;
 }
 
 bool SceneRenderer::Submit(const Mesh& mesh, const Affine2D& world, const Material& material) {
@@ -270,13 +268,11 @@ bool SceneRenderer::Submit(const Mesh& mesh, const Affine2D& world, const Materi
     for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
         int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
         // A triangle naming a vertex the mesh lacks is left out rather than read past the arrays.
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
-            continue;
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
         indices.insert(indices.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
                                        static_cast<std::uint32_t>(c)});
     }
-    if (indices.empty())
-        return false;
+    if (indices.empty()) return false;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
@@ -292,8 +288,7 @@ bool SceneRenderer::Submit(const Mesh& mesh, const Affine2D& world, const Materi
 
 unsigned int SceneRenderer::GradientTexture(const Gradient& gradient) {
     for (auto& [known, texture] : gradients)
-        if (known == gradient)
-            return texture;
+        if (known == gradient) return texture;
     if (gradients.size() >= GradientLimit) {
         for (auto& [known, texture] : gradients)
             glDeleteTextures(1, &texture);
@@ -312,11 +307,9 @@ unsigned int SceneRenderer::GradientTexture(const Gradient& gradient) {
 }
 
 unsigned int SceneRenderer::NamedTexture(const std::string& name) {
-    if (name.empty())
-        return white;
+    if (name.empty()) return white;
     auto found = named.find(name);
-    if (found != named.end())
-        return found->second;
+    if (found != named.end()) return found->second;
     if (reportedNames.insert(name).second)
         Kovrel::KDebug::Log::Error("No texture \"" + name + "\": drawn white");
     return white;

@@ -38,8 +38,7 @@ std::shared_ptr<SdlAudioSink> SdlAudioSink::Open() {
 SdlAudioSink::SdlAudioSink() : mixer(48000) {}
 
 SdlAudioSink::~SdlAudioSink() {
-    if (device != 0)
-        SDL_CloseAudioDevice(device);
+    if (device != 0) SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -62,8 +61,7 @@ void SdlAudioSink::Fill(float* out, std::size_t frames) {
         return;
     }
     // Sized when the device opened; SDL asks for more only if it changed its buffer.
-    if (mono.size() < frames)
-        mono.resize(frames);
+    if (mono.size() < frames) mono.resize(frames);
     mixer.Mix(mono.data(), frames);
     for (std::size_t frame = 0; frame < frames; ++frame)
         for (int channel = 0; channel < channels; ++channel)

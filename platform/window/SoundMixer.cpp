@@ -18,13 +18,12 @@ std::uint32_t XorShift(std::uint32_t& state) {
 
 } // namespace
 
-SoundMixer::SoundMixer(int rate, std::size_t limit) : sampleRate(rate > 0 ? rate : 48000), voiceLimit(std::max<std::size_t>(limit, 1)) {}
+SoundMixer::SoundMixer(int rate, std::size_t limit)
+    : sampleRate(rate > 0 ? rate : 48000), voiceLimit(std::max<std::size_t>(limit, 1)) {}
 
 void SoundMixer::Play(const Sound& sound) {
-    if (!(sound.duration > 0) || !(sound.volume > 0) || !std::isfinite(sound.duration))
-        return;
-    if (voices.size() >= voiceLimit)
-        voices.erase(voices.begin());
+    if (!(sound.duration > 0) || !(sound.volume > 0) || !std::isfinite(sound.duration)) return;
+    if (voices.size() >= voiceLimit) voices.erase(voices.begin());
     Voice voice;
     voice.sound = sound;
     voice.length = static_cast<std::size_t>(std::ceil(static_cast<double>(sound.duration) * sampleRate));
@@ -48,18 +47,15 @@ void SoundMixer::Mix(float* out, std::size_t frames) {
 
 float SoundMixer::Envelope(const Sound& sound, float time) {
     float duration = sound.duration;
-    if (!(duration > 0) || time < 0 || time > duration)
-        return 0;
+    if (!(duration > 0) || time < 0 || time > duration) return 0;
     float attack = std::max(sound.attack, 0.0f), release = std::max(sound.release, 0.0f);
     if (attack + release > duration) {
         float fit = duration / (attack + release);
         attack *= fit;
         release *= fit;
     }
-    if (attack > 0 && time < attack)
-        return time / attack;
-    if (release > 0 && time > duration - release)
-        return std::max(0.0f, (duration - time) / release);
+    if (attack > 0 && time < attack) return time / attack;
+    if (release > 0 && time > duration - release) return std::max(0.0f, (duration - time) / release);
     return 1;
 }
 

@@ -11,15 +11,16 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
-Vector2 OnEllipse(Vector2 radii, float angle) { return {radii.x * std::cos(angle), radii.y * std::sin(angle)}; }
+Vector2 OnEllipse(Vector2 radii, float angle) {
+    return {radii.x * std::cos(angle), radii.y * std::sin(angle)};
+}
 
 } // namespace
 
 Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
     Mesh mesh;
     Vector2 size{std::abs(sprite.size.x), std::abs(sprite.size.y)};
-    if (size.x <= 0 || size.y <= 0)
-        return mesh;
+    if (size.x <= 0 || size.y <= 0) return mesh;
     Color color = sprite.gradient ? Color::White() : sprite.color;
     Vector2 half = size / 2;
     std::vector<Vector2> outline;
@@ -37,7 +38,8 @@ Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
                                    {-half.x + radius, -half.y + radius}};
         for (int corner = 0; corner < 4; ++corner)
             for (int step = 0; step <= CornerSegments; ++step) {
-                float angle = (static_cast<float>(corner) - 1 + static_cast<float>(step) / CornerSegments) * Pi / 2;
+                float angle =
+                    (static_cast<float>(corner) - 1 + static_cast<float>(step) / CornerSegments) * Pi / 2;
                 outline.push_back(centres[corner] + OnEllipse({radius, radius}, angle));
             }
         break;
@@ -49,7 +51,8 @@ Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
     case SpriteShape::Polygon: {
         int sides = std::max(sprite.sides, 3);
         for (int corner = 0; corner < sides; ++corner)
-            outline.push_back(OnEllipse(half, Pi / 2 + 2 * Pi * static_cast<float>(corner) / static_cast<float>(sides)));
+            outline.push_back(
+                OnEllipse(half, Pi / 2 + 2 * Pi * static_cast<float>(corner) / static_cast<float>(sides)));
         break;
     }
     case SpriteShape::Star: {

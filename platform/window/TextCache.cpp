@@ -18,15 +18,15 @@ TextCache::TextCache(std::filesystem::path font) : fontPath(std::move(font)) {
     }
     TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 100);
     if (!probe) {
-        Kovrel::KDebug::Log::Error("No text: cannot open the font " + fontPath.string() + ": " + TTF_GetError());
+        Kovrel::KDebug::Log::Error("No text: cannot open the font " + fontPath.string() + ": " +
+                                   TTF_GetError());
         TTF_Quit();
         return;
     }
     lineHeightPer100 = static_cast<float>(TTF_FontHeight(probe));
     TTF_CloseFont(probe);
     available = lineHeightPer100 > 0;
-    if (!available)
-        TTF_Quit();
+    if (!available) TTF_Quit();
 }
 
 TextCache::~TextCache() {
@@ -34,20 +34,17 @@ TextCache::~TextCache() {
         glDeleteTextures(1, &entry.texture.id);
     for (auto& [size, font] : fonts)
         TTF_CloseFont(static_cast<TTF_Font*>(font));
-    if (available)
-        TTF_Quit();
+    if (available) TTF_Quit();
 }
 
 TextCache::Texture TextCache::Get(const std::string& text, int lineHeight) {
-    if (!available || text.empty())
-        return {};
+    if (!available || text.empty()) return {};
     lineHeight = std::clamp(lineHeight, MinLineHeight, MaxLineHeight);
     auto key = std::make_pair(text, lineHeight);
     auto found = textures.find(key);
     if (found == textures.end()) {
         Texture made = Render(text, lineHeight);
-        if (made.id == 0)
-            return {};
+        if (made.id == 0) return {};
         found = textures.emplace(std::move(key), Entry{made, frame}).first;
     }
     found->second.lastUsed = frame;
@@ -68,14 +65,13 @@ void TextCache::EndFrame() {
 
 void* TextCache::FontFor(int lineHeight) {
     auto found = fonts.find(lineHeight);
-    if (found != fonts.end())
-        return found->second;
+    if (found != fonts.end()) return found->second;
     int points = std::max(1, static_cast<int>(std::lround(lineHeight * 100.0f / lineHeightPer100)));
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), points);
     if (!font && !reported) {
         reported = true;
-        Kovrel::KDebug::Log::Error("Cannot open the font " + fontPath.string() + " at " + std::to_string(points) +
-                                   " points: " + TTF_GetError());
+        Kovrel::KDebug::Log::Error("Cannot open the font " + fontPath.string() + " at " +
+                                   std::to_string(points) + " points: " + TTF_GetError());
     }
     fonts.emplace(lineHeight, font);
     return font;
@@ -83,8 +79,7 @@ void* TextCache::FontFor(int lineHeight) {
 
 TextCache::Texture TextCache::Render(const std::string& text, int lineHeight) {
     auto* font = static_cast<TTF_Font*>(FontFor(lineHeight));
-    if (!font)
-        return {};
+    if (!font) return {};
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = lines > 1 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0)
@@ -95,8 +90,7 @@ TextCache::Texture TextCache::Render(const std::string& text, int lineHeight) {
     }
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!pixels)
-        return {};
+    if (!pixels) return {};
     Texture texture;
     texture.width = pixels->w;
     texture.height = pixels->h;
@@ -105,7 +99,8 @@ TextCache::Texture TextCache::Render(const std::string& text, int lineHeight) {
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pixels->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->w, pixels->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->w, pixels->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -7,8 +7,7 @@ void TouchQueue::Push(Touch touch) {
         auto& last = batches.back();
         Touch* waiting = nullptr;
         for (auto& held : last)
-            if (held.finger == touch.finger)
-                waiting = &held;
+            if (held.finger == touch.finger) waiting = &held;
         if (!waiting) {
             last.push_back(touch);
             return;
@@ -24,8 +23,7 @@ void TouchQueue::Push(Touch touch) {
 }
 
 void TouchQueue::DeliverNext(TouchTracker& tracker) {
-    if (batches.empty())
-        return;
+    if (batches.empty()) return;
     for (auto& touch : batches.front())
         tracker.Inject(touch);
     batches.pop_front();

@@ -22,7 +22,9 @@ constexpr int WantedSamples = 4;
 // A stall longer than this (a debugger, a dragged window) is not caught up at all.
 constexpr double LongestFrame = 0.25;
 
-SDL_Window* AsWindow(void* window) { return static_cast<SDL_Window*>(window); }
+SDL_Window* AsWindow(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
 
 [[noreturn]] void Fail(const std::string& what) {
     throw Kovrel::InvalidOperationError(what + ": " + SDL_GetError());
@@ -34,8 +36,7 @@ Window::Window(Options chosen) : options(std::move(chosen)) {
     // Touches come as touches and clicks as clicks: neither is copied into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        Fail("SDL video cannot start");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL video cannot start");
     try {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -46,11 +47,9 @@ Window::Window(Options chosen) : options(std::move(chosen)) {
         window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(options.width, 1), std::max(options.height, 1),
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window)
-            Fail("The window cannot open");
+        if (!window) Fail("The window cannot open");
         context = SDL_GL_CreateContext(AsWindow(window));
-        if (!context)
-            Fail("No OpenGL 3.3 core context");
+        if (!context) Fail("No OpenGL 3.3 core context");
         SDL_GL_MakeCurrent(AsWindow(window), context);
         if (epoxy_gl_version() < 33)
             throw Kovrel::InvalidOperationError("OpenGL 3.3 is needed, the context has " +
@@ -58,7 +57,8 @@ Window::Window(Options chosen) : options(std::move(chosen)) {
                                                 std::to_string(epoxy_gl_version() % 10));
         // Without vsync (or where the driver cannot) the loop paces itself.
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-        renderer = options.font.empty() ? std::make_unique<SceneRenderer>() : std::make_unique<SceneRenderer>(options.font);
+        renderer = options.font.empty() ? std::make_unique<SceneRenderer>()
+                                        : std::make_unique<SceneRenderer>(options.font);
         Resize(nullptr);
     } catch (...) {
         Close();
@@ -66,7 +66,9 @@ Window::Window(Options chosen) : options(std::move(chosen)) {
     }
 }
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 void Window::Close() {
     if (context) {
@@ -93,8 +95,7 @@ int Window::Run(IWindowClient& client) {
     while (running) {
         Resize(&client);
         PollEvents(client);
-        if (!running)
-            break;
+        if (!running) break;
         std::uint64_t now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / frequency;
         last = now;
@@ -113,23 +114,20 @@ int Window::Run(IWindowClient& client) {
             }
         }
         for (int i = 0; i < steps && running; ++i) {
-            if (auto* tracker = client.Touches())
-                touches.DeliverNext(*tracker);
+            if (auto* tracker = client.Touches()) touches.DeliverNext(*tracker);
             client.Step(static_cast<float>(step));
         }
 
         DrawFrame(client);
         ++frames;
         if (options.screenshot && frames >= options.screenshotFrame) {
-            if (!SaveScreenshot(*options.screenshot))
-                result = 1;
+            if (!SaveScreenshot(*options.screenshot)) result = 1;
             running = false;
         }
         SDL_GL_SwapWindow(AsWindow(window));
         if (!options.stepEveryFrame && SDL_GL_GetSwapInterval() == 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < step)
-                SDL_Delay(static_cast<std::uint32_t>((step - spent) * 1000));
+            if (spent < step) SDL_Delay(static_cast<std::uint32_t>((step - spent) * 1000));
         }
     }
     return result;
@@ -139,19 +137,23 @@ void Window::PollEvents(IWindowClient& client) {
     SDL_Event event;
     int width = 1, height = 1;
     SDL_GetWindowSize(AsWindow(window), &width, &height);
-    auto across = [&](int x) { return (static_cast<float>(x) + 0.5f) / static_cast<float>(std::max(width, 1)); };
-    auto down = [&](int y) { return (static_cast<float>(y) + 0.5f) / static_cast<float>(std::max(height, 1)); };
+    auto across = [&](int x) {
+        return (static_cast<float>(x) + 0.5f) / static_cast<float>(std::max(width, 1));
+    };
+    auto down = [&](int y) {
+        return (static_cast<float>(y) + 0.5f) / static_cast<float>(std::max(height, 1));
+    };
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
             running = false;
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-                running = false;
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) running = false;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                !mouseDown) {
                 mouseDown = true;
                 PushTouch(0, across(event.button.x), down(event.button.y), TouchPhase::Began, client);
             }
@@ -161,7 +163,8 @@ void Window::PollEvents(IWindowClient& client) {
                 PushTouch(0, across(event.motion.x), down(event.motion.y), TouchPhase::Moved, client);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                mouseDown) {
                 mouseDown = false;
                 PushTouch(0, across(event.button.x), down(event.button.y), TouchPhase::Ended, client);
             }
@@ -183,8 +186,7 @@ void Window::PollEvents(IWindowClient& client) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                CancelTouches(client);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelTouches(client);
             break;
         default:
             break;
@@ -201,14 +203,12 @@ void Window::PushTouch(int finger, float across, float down, TouchPhase phase, I
         lastPositions.erase(finger);
     else
         lastPositions[finger] = world;
-    if (client.Touches())
-        touches.Push({finger, world, false, phase});
+    if (client.Touches()) touches.Push({finger, world, false, phase});
 }
 
 void Window::CancelTouches(IWindowClient& client) {
     for (auto& [finger, position] : lastPositions)
-        if (client.Touches())
-            touches.Push({finger, position, false, TouchPhase::Canceled});
+        if (client.Touches()) touches.Push({finger, position, false, TouchPhase::Canceled});
     lastPositions.clear();
     fingers.clear();
     mouseDown = false;
@@ -219,8 +219,7 @@ int Window::FreeFinger() const {
         bool taken = mouseDown && finger == 0;
         for (auto& [id, used] : fingers)
             taken = taken || used == finger;
-        if (!taken)
-            return finger;
+        if (!taken) return finger;
     }
 }
 
@@ -233,8 +232,7 @@ void Window::Resize(IWindowClient* client) {
         client->Camera().viewportWidth = static_cast<float>(width);
         client->Camera().viewportHeight = static_cast<float>(height);
     }
-    if (resolvedFramebuffer && width == pixelWidth && height == pixelHeight)
-        return;
+    if (resolvedFramebuffer && width == pixelWidth && height == pixelHeight) return;
     ReleaseTargets();
     pixelWidth = width;
     pixelHeight = height;
@@ -291,7 +289,8 @@ void Window::DrawFrame(IWindowClient& client) {
     if (sampledFramebuffer) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sampledFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFramebuffer);
-        glBlitFramebuffer(0, 0, pixelWidth, pixelHeight, 0, 0, pixelWidth, pixelHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, pixelWidth, pixelHeight, 0, 0, pixelWidth, pixelHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(AsWindow(window), &width, &height);

@@ -1,8 +1,8 @@
+#include "platform/window/DrawList.h"
 #include "platform/SceneObject.h"
 #include "platform/SortingGroup.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
-#include "platform/window/DrawList.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST(DrawList, SortsByLayerThenOrderAndKeepsTheWalkOrderOfTies) {
     Sprite(root, "back", "Default", 0);
 
     DrawList list;
-    EXPECT_EQ(Names(list.Collect({root})), (std::vector<std::string>{"unknown layer", "back", "plate", "chip", "shine",
-                                                                      "shine child", "ui"}));
+    EXPECT_EQ(Names(list.Collect({root})), (std::vector<std::string>{"unknown layer", "back", "plate", "chip",
+                                                                     "shine", "shine child", "ui"}));
     EXPECT_EQ(list.LayerIndex("NoSuchLayer"), list.LayerIndex("Default"));
 }
 
@@ -58,15 +58,18 @@ TEST(DrawList, ASortingGroupSortsAsOneUnitAndOrdersItsMembersInside) {
     Sprite(body, "leg", "Field", -100);
 
     DrawList list;
-    EXPECT_EQ(Names(list.Collect({root})), (std::vector<std::string>{"below", "leg", "wing", "shell", "above"}));
+    EXPECT_EQ(Names(list.Collect({root})),
+              (std::vector<std::string>{"below", "leg", "wing", "shell", "above"}));
 
     // Lifted as a whole, as a flying body is.
     group->sortingOrder = 1000;
-    EXPECT_EQ(Names(list.Collect({root})), (std::vector<std::string>{"below", "above", "leg", "wing", "shell"}));
+    EXPECT_EQ(Names(list.Collect({root})),
+              (std::vector<std::string>{"below", "above", "leg", "wing", "shell"}));
 
     // A disabled group no longer gathers its members.
     group->SetEnabled(false);
-    EXPECT_EQ(Names(list.Collect({root})), (std::vector<std::string>{"leg", "below", "above", "wing", "shell"}));
+    EXPECT_EQ(Names(list.Collect({root})),
+              (std::vector<std::string>{"leg", "below", "above", "wing", "shell"}));
 }
 
 TEST(DrawList, SkipsInactiveObjectsDisabledRenderersAndGoneRoots) {

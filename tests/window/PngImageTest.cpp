@@ -20,8 +20,8 @@ TEST(PngImage, SavesAndReadsBackEveryPixelTopRowFirst) {
     PngImage image;
     image.width = 3;
     image.height = 2;
-    image.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,  // top row
-                    10, 20, 30, 40, 0, 0, 0, 0, 255, 255, 255, 255}; // bottom row
+    image.pixels = {255, 0,  0,  255, 0, 255, 0, 255, 0,   0,   255, 255,  // top row
+                    10,  20, 30, 40,  0, 0,   0, 0,   255, 255, 255, 255}; // bottom row
     auto path = Scratch("round-trip.png");
     ASSERT_TRUE(image.Save(path));
     auto read = PngImage::Load(path);

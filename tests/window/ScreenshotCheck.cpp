@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto image = Platform::PngImage::Load(argv[1]);
-    if (!image)
-        return 1;
+    if (!image) return 1;
     std::map<std::uint32_t, std::size_t> colors;
     for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4) {
         const std::uint8_t* p = &image->pixels[i];
@@ -27,8 +26,8 @@ int main(int argc, char** argv) {
     for (auto& [color, count] : colors)
         common = std::max(common, count);
     std::size_t drawn = total - common;
-    std::cout << argv[1] << ": " << image->width << "x" << image->height << ", " << colors.size() << " colours, "
-              << drawn << " pixels off the background\n";
+    std::cout << argv[1] << ": " << image->width << "x" << image->height << ", " << colors.size()
+              << " colours, " << drawn << " pixels off the background\n";
     if (total == 0 || colors.size() < 8 || drawn * 100 < total) {
         std::cerr << "The picture is (nearly) one flat colour: nothing was drawn\n";
         return 1;

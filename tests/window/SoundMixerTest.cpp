@@ -45,8 +45,8 @@ TEST(SoundMixer, TheEnvelopeRisesHoldsAndFallsWithinTheSound) {
         float time;
         float envelope;
     };
-    for (Case c : {Case{-0.1f, 0}, Case{0, 0}, Case{0.1f, 0.5f}, Case{0.2f, 1}, Case{0.5f, 1}, Case{0.8f, 0.5f},
-                   Case{1.0f, 0}, Case{1.1f, 0}}) {
+    for (Case c : {Case{-0.1f, 0}, Case{0, 0}, Case{0.1f, 0.5f}, Case{0.2f, 1}, Case{0.5f, 1},
+                   Case{0.8f, 0.5f}, Case{1.0f, 0}, Case{1.1f, 0}}) {
         SCOPED_TRACE(c.time);
         EXPECT_NEAR(SoundMixer::Envelope(sound, c.time), c.envelope, 1e-5f);
     }
@@ -78,7 +78,9 @@ TEST(SoundMixer, PitchGlidesFromTheStartToTheEndFrequency) {
     mixer.Play(Tone(SoundWave::Square, 200, 800, 1.0f));
     auto samples = Render(mixer, Rate);
     // Evenly in musical pitch: 200 · 4^t Hz, so 200 (4^b - 4^a) / ln 4 cycles between a and b.
-    auto expected = [](double a, double b) { return 200 * (std::pow(4.0, b) - std::pow(4.0, a)) / std::log(4.0); };
+    auto expected = [](double a, double b) {
+        return 200 * (std::pow(4.0, b) - std::pow(4.0, a)) / std::log(4.0);
+    };
     EXPECT_NEAR(Cycles(samples, 0, Rate / 10), expected(0, 0.1), 1.0);
     EXPECT_NEAR(Cycles(samples, Rate * 45 / 100, Rate * 55 / 100), expected(0.45, 0.55), 1.0);
     EXPECT_NEAR(Cycles(samples, Rate * 9 / 10, Rate), expected(0.9, 1.0), 1.0);

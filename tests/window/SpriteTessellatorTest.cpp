@@ -1,5 +1,5 @@
-#include "platform/Sprite.h"
 #include "platform/window/SpriteTessellator.h"
+#include "platform/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(SpriteTessellator, EachShapeCoversItsAreaWithinItsBox) {
     const ShapeCase cases[] = {
         {"rectangle", SpriteShape::Rectangle, {2, 1}, 6, 0.5f, 0.1f, 2.0f, 1e-5f},
         {"rounded", SpriteShape::RoundedRectangle, {2, 1}, 6, 0.5f, 0.25f, 2.0f - (4 - Pi) * 0.0625f, 2e-3f},
-        {"rounded, corner too large", SpriteShape::RoundedRectangle, {2, 1}, 6, 0.5f, 5.0f, 2.0f - (4 - Pi) * 0.25f, 1e-2f},
+        {"big corner", SpriteShape::RoundedRectangle, {2, 1}, 6, 0.5f, 5.0f, 2.0f - (4 - Pi) * 0.25f, 1e-2f},
         {"ellipse", SpriteShape::Ellipse, {2, 1}, 6, 0.5f, 0.1f, Pi / 2, 1e-2f},
         {"hexagon", SpriteShape::Polygon, {2, 2}, 6, 0.5f, 0.1f, 3 * std::sqrt(3.0f) / 2, 1e-5f},
         {"star", SpriteShape::Star, {2, 2}, 5, 0.5f, 0.1f, 10 * 0.5f * 0.5f * std::sin(Pi / 5), 1e-5f},

@@ -1,5 +1,5 @@
-#include "platform/TouchTracker.h"
 #include "platform/window/TouchQueue.h"
+#include "platform/TouchTracker.h"
 
 #include <gtest/gtest.h>
 
