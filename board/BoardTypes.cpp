@@ -1,25 +1,50 @@
 #include "board/BoardTypes.h"
 
+#include "board/BlockChip.h"
+#include "board/Chip.h"
+#include "board/ChipPhysic.h"
+#include "board/CoconutCandy.h"
+#include "board/ContentOverlay.h"
+#include "board/EachSlotGravitationVariable.h"
+#include "board/Gravitation.h"
+#include "board/LevelSlotExtension.h"
+#include "board/RealisticChipPhysic.h"
+#include "board/SimpleChip.h"
+#include "board/StraightChipPhysic.h"
+#include "board/WhiteChip.h"
+
+#include "board/BigBlock.h"
+#include "board/BigShape.h"
 #include "board/ContentInfo.h"
 #include "board/ContentInfoVariable.h"
 #include "board/ItemColorInfo.h"
 #include "board/ItemColorPalette.h"
+#include "board/Jelly.h"
 #include "board/LayerTrigger.h"
+#include "board/LayoutBlock.h"
 #include "board/Level.h"
 #include "board/LevelColorSettings.h"
 #include "board/LevelContent.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelScriptOrderedPreviews.h"
 #include "board/Reaction.h"
+#include "board/ReshapeLayerTrigger.h"
+#include "board/SetActiveLayerTrigger.h"
+#include "board/SimpleBlock.h"
+#include "board/SimpleModifier.h"
 #include "board/Slot.h"
 #include "board/SlotContent.h"
 #include "board/SlotContentBody.h"
 #include "board/SlotInfo.h"
 #include "board/SlotLayerBase.h"
 #include "board/Slots.h"
+#include "board/SpriteLayerTrigger.h"
+#include "board/UIAreaRect.h"
 #include "platform/Component.h"
+#include "platform/ShapeMeshBuilder.h"
 #include "platform/StorageElement.h"
 #include "presentation/SetSpriteRepaint.h"
+#include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
@@ -60,9 +85,11 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<IFieldSensitiveVariable>(game, "KMatchThree.Core.IFieldSensitiveVariable").Interface();
 
     catalog.Register<SlotContent, LevelContent>(game, "KMatchThree.Core.SlotContent");
-    catalog.Register<Block, SlotContent>(game, "KMatchThree.Core.Block").With(order(0));
-    catalog.Register<Chip, SlotContent>(game, "KMatchThree.Core.Chip").With(order(1));
-    catalog.Register<SlotModifier, SlotContent>(game, "KMatchThree.Core.SlotModifier").With(order(3));
+    catalog.Register<Block, SlotContent>(game, "KMatchThree.Core.Block").Abstract().With(order(0));
+    catalog.Register<Chip, SlotContent>(game, "KMatchThree.Core.Chip").Abstract().With(order(1));
+    catalog.Register<SlotModifier, SlotContent>(game, "KMatchThree.Core.SlotModifier")
+        .Abstract()
+        .With(order(3));
     catalog.Register<ChipGenerator, SlotContent>(game, "KMatchThree.Core.ChipGenerator").With(order(5));
     catalog.Register<IDestroyable>(game, "KMatchThree.Core.IDestroyable").Interface();
     catalog.Register<ILayered, IDestroyable>(game, "KMatchThree.Core.ILayered").Interface();
@@ -77,14 +104,53 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<IContentWithOverlay>(game, "KMatchThree.Core.IContentWithOverlay").Interface();
     catalog.Register<ISlotRectModifier>(game, "KMatchThree.Core.ISlotRectModifier").Interface();
 
+    // Blocks and layered slot modifiers; the shapes of big contents are plain objects, not stored.
+    catalog.Register<BigShape>(game, "KMatchThree.Core.BigShape").Abstract();
+    catalog.Register<RectBigShape, BigShape>(game, "KMatchThree.Core.RectBigShape");
+    catalog.Register<BigBlock, Block, IBigSlotContent>(game, "KMatchThree.Core.BigBlock");
+    catalog.Register<BigSimpleBlock, BigBlock, INearHitDestroyable, IDestroyable>(
+        game, "KMatchThree.Core.BigSimpleBlock");
+    catalog.Register<LayoutBlock, Block>(game, "KMatchThree.Core.LayoutBlock");
+    catalog.Register<SimpleBlock, Block, ILayered, IDestroyable, INearHitDestroyable, ILineBreaker>(
+        game, "KMatchThree.Core.SimpleBlock");
+    catalog.Register<SimpleModifier, SlotModifier, ILayered, IDestroyable>(game,
+                                                                           "KMatchThree.Core.SimpleModifier");
+    catalog.Register<Jelly, SlotModifier, ILayered, IDestroyable>(game, "KMatchThree.Core.Jelly");
+
+    // Chips, the falling rules and the per-slot gravity directions.
+    catalog.Register<Chip::SlotLocker>(game, "KMatchThree.Core.Chip+SlotLocker");
+    catalog.Register<WhiteChip, Chip, IDestroyable, IShuffled>(game, "KMatchThree.Core.WhiteChip");
+    catalog.Register<SimpleChip, WhiteChip, IColored, IDefaultSlotContent, IContentWithOverlay>(
+               game, "KMatchThree.Core.SimpleChip")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<CoconutCandy, WhiteChip, IColored>(game, "KMatchThree.Core.CoconutCandy");
+    catalog.Register<BlockChip, Chip, INearHitDestroyable, IDestroyable, ILineBreaker>(game,
+                                                                                      "KMatchThree.Core.BlockChip");
+    catalog.Register<ContentOverlay, Platform::Component>(game, "KMatchThree.Core.ContentOverlay");
+    catalog.Register<ChipPhysic, LevelContent>(game, "KMatchThree.Core.ChipPhysic").Abstract();
+    catalog.Register<StraightChipPhysic, ChipPhysic>(game, "KMatchThree.Core.StraightChipPhysic")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<RealisticChipPhysic, ChipPhysic>(game, "KMatchThree.Core.RealisticChipPhysic")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<LevelSlotExtension, LevelExtension>(game, "KMatchThree.Core.LevelSlotExtension").Abstract();
+    catalog.Register<Gravitation, LevelSlotExtension>(game, "KMatchThree.Core.Gravitation");
+    catalog.Register<EachSlotGravitationVariable, ContentInfoVariable, IFieldSensitiveVariable>(
+        game, "KMatchThree.Core.EachSlotGravitationVariable");
+
     // The board itself: its cells and the slot map, with the bodies and behaviours their
     // templates name.
     catalog.Register<Slot, LevelContent>(game, "KMatchThree.Core.Slot");
     catalog.Register<Slots, LevelContent>(game, "KMatchThree.Core.Slots");
     catalog.Register<SlotContentBody, Platform::Component>(game, "KMatchThree.Core.SlotContentBody");
     catalog.Register<SlotsBody, Platform::Component>(game, "KMatchThree.Core.SlotsBody");
+    catalog.Register<SlotRenderer, Platform::ShapeMeshBuilder>(game, "KMatchThree.Core.SlotRenderer");
     catalog.Register<LayerTrigger, Platform::Component>(game, "KMatchThree.Core.LayerTrigger").Abstract();
+    catalog.Register<ReshapeLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.ReshapeLayerTrigger");
+    catalog.Register<SetActiveLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.SetActiveLayerTrigger");
+    catalog.Register<SpriteLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.SpriteLayerTrigger");
     catalog.Register<SetSpriteRepaint, Platform::Component>(game, "KMatchThree.Core.SetSpriteRepaint");
+    // The screen areas of the UI layouts that the field fits itself into.
+    catalog.Register<UIAreaRect, Platform::TaggedBehaviour>(game, "KMatchThree.Core.UIAreaRect");
 
     catalog.Register<SlotInfo, ISerializable>(game, "KMatchThree.Core.SlotInfo")
         .With(std::make_shared<SerializeShort>());

@@ -1,8 +1,13 @@
 #include "board/Field.h"
 
+#include "board/Chip.h"
 #include "board/Level.h"
 #include "board/LevelContent.h"
 #include "board/LevelEvents.h"
+#include "board/Slot.h"
+#include "board/Slots.h"
+#include "level/ExplosionParameters.h"
+#include "level/FieldBooster.h"
 #include "level/PuzzleSpace.h"
 #include "platform/EngineTime.h"
 #include "platform/EntityBody.h"
@@ -93,6 +98,27 @@ void Field::ForceUpdate() {
     scheduler.Step();
 }
 
+void Field::Explode(Platform::Vector2 center, const std::shared_ptr<Core::ExplosionParameters>& parameters) {
+    if (!parameters || !currentSimulation || !currentSimulation->AllowEffects())
+        return;
+    auto map = slots ? slots : fieldContext->GetArgument<Core::Slots>();
+    const float reach = parameters->radius * 0.7f;
+    // A push without reach would divide by zero at its centre.
+    if (!map || !(reach > 0))
+        return;
+    for (auto& [coordinate, slot] : map->all) {
+        auto chip = std::dynamic_pointer_cast<Core::Chip>(slot->GetCurrentContent());
+        if (!chip)
+            continue;
+        const Platform::Vector2 offset = chip->Position() - center;
+        const float distance = offset.Magnitude();
+        if (distance > reach)
+            continue;
+        const float k = (reach - distance) / reach;
+        chip->AddImpuls(offset * parameters->force * k * k);
+    }
+}
+
 void Field::OnAddToSpace(Platform::PlaySpace& space) {
     SpaceEntity::OnAddToSpace(space);
     root = Platform::SceneObject::Create("Field", space.Root());
@@ -110,6 +136,8 @@ void Field::OnRemoveFromSpace(Platform::PlaySpace& space) {
     if (root)
         root->Destroy();
     root.reset();
+    RectClear();
+    Core::FieldBooster::ClearBoosterLists();
 }
 
 } // namespace KMatchThree

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "board/PuzzleSimulation.h"
+#include "platform/EaseCurve.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SpaceEntity.h"
+#include "utility/Vector.h"
 
 #include <memory>
+#include <vector>
 
 namespace Platform {
 class SceneObject;
@@ -23,12 +26,14 @@ namespace KMatchThree {
 class LevelEvents;
 
 namespace Core {
+class ExplosionParameters;
 class Level;
 class LevelContent;
 class LevelGameplay;
 class PuzzleSpace;
 class SlotLayerBase;
 class Slots;
+class UIAreaRect;
 } // namespace Core
 
 class Field : public Platform::SpaceEntity {
@@ -53,6 +58,44 @@ public:
     bool complete = false;
     bool animate = false;
     std::shared_ptr<Core::SlotLayerBase> interactionLayer;
+    // The "FieldRect" screen areas taken when the field was shown; none before.
+    std::vector<std::shared_ptr<Core::UIAreaRect>> uiAreaRects;
+
+    // One placement of the root: a world position and a uniform scale.
+    struct FieldTransform {
+        Platform::Vector2 position;
+        float scale = 0;
+        bool operator==(const FieldTransform&) const = default;
+    };
+
+    // Fits the board's edge rectangle into a screen area: the largest scale at which it fits,
+    // limited by the area's camSizeRange, with the edge's centre on the area's centre. An area
+    // that is missing, destroyed or not active and enabled stands for the first remembered area
+    // that is. False (and position zero, scale zero) without a live slot map or without an area.
+    bool GetTransform(FieldTransform& result, const std::shared_ptr<Core::UIAreaRect>& area = nullptr) const;
+    // Sets the root's world position and its local scale (z stays 0 and 1). Nothing without a root.
+    void ApplyTransform(const FieldTransform& placement);
+    // The root's position and its local scale's x; zero without a root.
+    FieldTransform CurrentTransform() const;
+
+    // Routine: moves the root from where it is to the placement over `duration` seconds of the
+    // space clock, shaped by the easing. It waits while another move of this field or a page
+    // animation runs, and counts as a page animation itself while it moves.
+    Kovrel::Routine Move(FieldTransform targetTransform, float duration, Platform::EaseCurve easing);
+    // Routine: takes the screen areas, slides the field in from 10 units to the right of its fit
+    // over 1 second, offers the field boosters and snaps to its areas from then on. Without a
+    // fit it waits one frame and the field stays invisible.
+    Kovrel::Routine Showing();
+    // Routine: takes the field boosters back, stops listening to the areas and slides the field
+    // out to 10 units left of its fit over 1 second. Without a fit it waits one frame.
+    Kovrel::Routine Hiding();
+    // Routine: moves to the fit of the moment it is called over 1 second; without a fit it waits
+    // one frame.
+    Kovrel::Routine RefreshPositionSmooth();
+    // Snaps the root to its fit at once, unless a move runs or there is no fit.
+    void OnUIRectChanged();
+    // Clears every listener of the remembered areas' change events, then forgets the areas.
+    void RectClear();
 
     // Registers a content (context, field and space, a generator drawn from the field's,
     // simulation, OnAddToSpace, the space's item-added event, enabled, body under the root).
@@ -74,6 +117,12 @@ public:
     // Advances the space clock one frame, then steps the scheduler (fast-forwarding the end).
     void ForceUpdate();
 
+    // Pushes the chips that are the current content of their slot away from the centre: within
+    // radius * 0.7 units, an impulse of offset * force * k * k with k falling from 1 at the centre
+    // to 0 at the rim. Visual only; nothing without parameters, with no reach, or while the
+    // simulation forbids effects.
+    void Explode(Platform::Vector2 center, const std::shared_ptr<Core::ExplosionParameters>& parameters);
+
     void OnAddToSpace(Platform::PlaySpace& space) override;
     void OnRemoveFromSpace(Platform::PlaySpace& space) override;
 
@@ -82,6 +131,12 @@ public:
 
 private:
     Field() = default;
+
+    static Kovrel::Routine MoveOf(std::shared_ptr<Field> self, FieldTransform targetTransform, float duration,
+                                  Platform::EaseCurve easing);
+    static Kovrel::Routine ShowingOf(std::shared_ptr<Field> self);
+    static Kovrel::Routine HidingOf(std::shared_ptr<Field> self);
+    static Kovrel::Routine RefreshPositionSmoothOf(std::shared_ptr<Field> self);
 
     Platform::RoutineScheduler scheduler;
     std::shared_ptr<Platform::SpaceContext> fieldContext;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/Chip.h"
 #include "board/SlotContent.h"
 #include "platform/Rect.h"
 #include "platform/SideFlags.h"

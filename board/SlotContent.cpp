@@ -357,7 +357,17 @@ Routine SlotContent::DestroyingSequence(std::shared_ptr<SlotContent> self) {
 // Base kinds.
 
 const TypeInfo& Block::GetContentBaseType() const { return TypeOf<Block>(); }
-const TypeInfo& Chip::GetContentBaseType() const { return TypeOf<Chip>(); }
+
+void Block::Serialize(Kovrel::Serialization::Writer& writer) const {
+    SlotContent::Serialize(writer);
+    writer.Write("blockingType", blockingType);
+}
+
+void Block::Deserialize(Kovrel::Serialization::Reader& reader) {
+    SlotContent::Deserialize(reader);
+    reader.Read("blockingType", blockingType);
+}
+
 const TypeInfo& SlotModifier::GetContentBaseType() const { return TypeOf<SlotModifier>(); }
 const TypeInfo& ChipGenerator::GetContentBaseType() const { return TypeOf<ChipGenerator>(); }
 

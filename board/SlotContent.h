@@ -173,7 +173,9 @@ constexpr bool HasFlag(SlotContent::EmitType value, SlotContent::EmitType flag) 
     return (static_cast<int>(value) & static_cast<int>(flag)) != 0;
 }
 
-// Blocks: a slot's current content before anything else (content order 0).
+// Blocks: a slot's current content before anything else (content order 0), so a hit on the slot
+// reaches the block alone. One block per slot: a block entering a slot takes the place of the
+// previous one. A chip that the design puts in the same slot stays listed beside it.
 class Block : public SlotContent {
 public:
     // How falling treats a slot with this block: an obstacle ends the walk, a hole is passed over.
@@ -182,18 +184,27 @@ public:
     BlockingType blockingType = BlockingType::Obstacle;
 
     const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
+    bool IsUniqueContent() const override { return true; }
+
+    // The slot content keys, then "blockingType".
+    void Serialize(Kovrel::Serialization::Writer& writer) const override;
+    void Deserialize(Kovrel::Serialization::Reader& reader) override;
+
+protected:
+    Block() = default;
 };
 
-// Chips (content order 1).
-class Chip : public SlotContent {
-public:
-    const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
-};
+// Chips (content order 1) are declared in board/Chip.h.
 
-// Slot modifiers such as jelly and tags (content order 3).
+// Slot modifiers such as jelly and tags (content order 3): they lie under the chip of a slot and
+// are hit together with it. A slot holds any number of them.
 class SlotModifier : public SlotContent {
 public:
     const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
+    bool IsUniqueContent() const override { return false; }
+
+protected:
+    SlotModifier() = default;
 };
 
 // Chip generators (content order 5).

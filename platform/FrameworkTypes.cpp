@@ -26,6 +26,9 @@
 #include "platform/TaggedBehaviour.h"
 #include "platform/TextLabel.h"
 #include "platform/TintRepaint.h"
+#include "platform/UIGraphic.h"
+#include "platform/UIRect.h"
+#include "platform/UIRoot.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -54,6 +57,9 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ClipPlayer, Component>(framework, "Platform.ClipPlayer");
     catalog.Register<ClipSampler, Component>(framework, "Platform.ClipSampler");
     catalog.Register<SoundPlayer, Component>(framework, "Platform.SoundPlayer");
+    catalog.Register<UIRect, Component>(framework, "Platform.UIRect");
+    catalog.Register<UIRoot, Component>(framework, "Platform.UIRoot");
+    catalog.Register<UIGraphic, Component>(framework, "Platform.UIGraphic");
 
     catalog.Register<ShapePolygon, ISerializable>(framework, "Platform.ShapePolygon");
     catalog.Register<Shape2D, ISerializable>(framework, "Platform.Shape2D");

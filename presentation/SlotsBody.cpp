@@ -4,6 +4,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
+#include "presentation/SlotRenderer.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
@@ -61,6 +62,11 @@ std::vector<std::shared_ptr<Platform::SceneObject>> SlotsBody::Backgrounds() con
         if (auto object = weak.lock(); object && !object->IsDestroyed())
             live.push_back(std::move(object));
     return live;
+}
+
+std::shared_ptr<SlotRenderer> SlotsBody::slotRenderer() const {
+    auto root = Owner();
+    return root ? root->GetComponentInChildren<SlotRenderer>(true) : nullptr;
 }
 
 Kovrel::Routine SlotsBody::Show() {

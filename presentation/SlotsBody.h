@@ -20,6 +20,8 @@ class SceneObject;
 // board never changes under a running animation.
 namespace KMatchThree::Core {
 
+class SlotRenderer;
+
 class SlotsBody : public Platform::ComponentOf<SlotsBody, Platform::EntityBody> {
 public:
     // The background of slots whose x + y is even, and of the others.
@@ -40,6 +42,9 @@ public:
     const std::vector<Platform::GridPoint>& Coordinates() const { return coordinates; }
     // The background objects, in the order of the coordinates.
     std::vector<std::shared_ptr<Platform::SceneObject>> Backgrounds() const;
+    // The field-area renderer of the body (the first one on its object or below, inactive ones
+    // included), into which layout blocks draw; none when the template has none.
+    std::shared_ptr<SlotRenderer> slotRenderer() const;
 
     // The component's keys, then "evenColor", "oddColor", "sprite".
     void Serialize(Kovrel::Serialization::Writer& writer) const override;

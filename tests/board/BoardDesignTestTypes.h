@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/LevelContent.h"
+#include "board/Chip.h"
 #include "board/SlotContent.h"
 #include "level/ILocalizedLevelScriptNode.h"
 #include "level/LevelScriptNode.h"

@@ -352,7 +352,7 @@ TEST(SlotContent, StoredKeysFollowTheCapabilities) {
               "\t\"ID\":\"Box\",\n\t\"shortName\":,\n\t\"miniIcon\":,\n\t\"destroyingEffect\":\"Boom\",\n"
               "\t\"scoreReward\":\"5\",\n\t\"destroyingDelay\":\"0.2\",\n\t\"layer\":\"1\",\n"
               "\t\"layersCount\":\"1\",\n\t\"layerScoreReward\":\"2\",\n\t\"layerDownEffect\":,\n"
-              "\t\"color\":\"255.0.0.255\",\n\t\"breakLines\":\"0\"\n}");
+              "\t\"color\":\"255.0.0.255\",\n\t\"breakLines\":\"0\",\n\t\"blockingType\":\"0\"\n}");
     EXPECT_EQ(chipText,
               " {\n\t\"type\":\"SlotTests.TChip\",\n\t\"ID\":\"Chip\",\n\t\"storageElementFlags\":\"0\",\n"
               "\t\"ID\":\"Chip\",\n\t\"shortName\":\"c\",\n\t\"miniIcon\":,\n\t\"destroyingEffect\":,\n"

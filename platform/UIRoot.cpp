@@ -1,0 +1,48 @@
+#include "platform/UIRoot.h"
+
+#include "platform/SceneObject.h"
+#include "platform/UIRect.h"
+#include "platform/ViewCamera.h"
+
+namespace Platform {
+
+std::shared_ptr<UIRoot> UIRoot::Above(const SceneObject& object) {
+    return object.GetComponentInParent<UIRoot>();
+}
+
+std::shared_ptr<UIRect> UIRoot::Rect() const {
+    auto object = Owner();
+    return object ? object->GetComponent<UIRect>() : nullptr;
+}
+
+void UIRoot::FitToCamera(const ViewCamera& camera) {
+    auto object = Owner();
+    if (!object || object->IsDestroyed())
+        return;
+    auto rect = Rect();
+    if (!rect)
+        rect = object->AddComponent<UIRect>();
+
+    float unitsPerPixel = camera.viewportHeight > 0 ? camera.ViewHeight() / camera.viewportHeight : 0.0f;
+    Vector3 position(camera.position.x, camera.position.y, 0);
+    Vector3 scale(unitsPerPixel, unitsPerPixel, 1);
+    Vector2 size(camera.viewportWidth, camera.viewportHeight);
+    Vector2 pivot(0.5f, 0.5f);
+    bool changed = object->Position() != position || object->Scale() != scale ||
+                   object->Rotation() != Quaternion::Identity() || rect->Size() != size ||
+                   rect->Pivot() != pivot;
+    if (!changed)
+        return;
+
+    object->SetRotation(Quaternion::Identity());
+    object->SetPosition(position);
+    object->SetScale(scale);
+    // Every rectangle, the root's own included, hears of the change once, after the whole
+    // placement is in.
+    rect->size = size;
+    rect->pivot = pivot;
+    for (auto& below : object->GetComponentsInChildren<UIRect>(true))
+        below->NotifyDimensionsChanged();
+}
+
+} // namespace Platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <memory>
+
+// The root of a UI canvas. Its object carries the canvas's layout rectangle, which stands for the
+// screen: FitToCamera places the root so that one layout unit is one pixel of the camera's
+// viewport and the rectangle covers exactly what the camera sees, so a rectangle laid out in
+// pixels under it has a world rectangle that the board can fit itself into. Whoever owns the
+// UI calls FitToCamera when the canvas is made and whenever the camera or the screen changes.
+namespace Platform {
+
+class SceneObject;
+class UIRect;
+class ViewCamera;
+
+class UIRoot final : public ComponentOf<UIRoot> {
+public:
+    // The nearest UI root on the object or above it; none outside a canvas.
+    static std::shared_ptr<UIRoot> Above(const SceneObject& object);
+
+    // The canvas's layout rectangle (on the root's own object); none when it has none.
+    std::shared_ptr<UIRect> Rect() const;
+
+    // Centres the root on the camera, unrotated, at one pixel per layout unit, and sizes its
+    // rectangle (added when missing) to the viewport. When anything changed, every rectangle
+    // under the root, inactive ones included, is told that its dimensions changed.
+    void FitToCamera(const ViewCamera& camera);
+};
+
+} // namespace Platform
