@@ -1,5 +1,6 @@
 #include "platform/CatalogText.h"
 
+#include "platform/SafePath.h"
 #include "utility/KDebug.h"
 
 #include <algorithm>
@@ -12,21 +13,7 @@
 
 namespace Platform {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// A relative path without steps that climb out.
-bool IsSafe(const fs::path& part) {
-    if (part.is_absolute() || part.has_root_name() || part.has_root_directory())
-        return false;
-    for (auto& step : part)
-        if (step == "..")
-            return false;
-    return true;
-}
-
-} // namespace
 
 fs::path& CatalogText::Current() {
     static fs::path current = DefaultRoot();
@@ -43,7 +30,7 @@ void CatalogText::ResetRoot() { Current() = DefaultRoot(); }
 
 std::optional<fs::path> CatalogText::Resolve(const std::string& folder, const std::string& fileName) {
     fs::path folderPart(folder), filePart(fileName);
-    if (fileName.empty() || !IsSafe(folderPart) || !IsSafe(filePart)) {
+    if (fileName.empty() || !IsContainedPath(folderPart) || !IsContainedPath(filePart)) {
         Kovrel::KDebug::Log::Error("The catalogue refuses the file name \"" + folder + "/" + fileName + "\"");
         return std::nullopt;
     }
@@ -83,7 +70,7 @@ bool CatalogText::Exists(const std::string& folder, const std::string& fileName)
 std::vector<std::string> CatalogText::List(const std::string& folder, const std::string& extension) {
     std::vector<std::string> names;
     fs::path folderPart(folder);
-    if (!IsSafe(folderPart)) {
+    if (!IsContainedPath(folderPart)) {
         Kovrel::KDebug::Log::Error("The catalogue refuses the folder \"" + folder + "\"");
         return names;
     }
