@@ -4,6 +4,7 @@
 #include "level/LevelTypes.h"
 #include "meta/MetaTypes.h"
 #include "platform/FrameworkTypes.h"
+#include "presentation/PresentationTypes.h"
 #include "serialization/CoreTypes.h"
 #include "utility/TypeCatalog.h"
 
@@ -27,6 +28,7 @@ void RegisterApplicationTypes() {
     Platform::RegisterFrameworkTypes(catalog);
     KMatchThree::RegisterBoardTypes(catalog);
     KMatchThree::RegisterLevelTypes(catalog);
+    KMatchThree::RegisterPresentationTypes(catalog);
     KMatchThree::RegisterMetaTypes(catalog);
 }
 

@@ -17,6 +17,10 @@
 #include "board/BigShape.h"
 #include "board/ContentInfo.h"
 #include "board/ContentInfoVariable.h"
+#include "board/Effect.h"
+#include "board/ExplosionParameters.h"
+#include "board/ILocalizedLevelScriptNode.h"
+#include "board/ISlotsBody.h"
 #include "board/ItemColorInfo.h"
 #include "board/ItemColorPalette.h"
 #include "board/Jelly.h"
@@ -25,11 +29,15 @@
 #include "board/Level.h"
 #include "board/LevelColorSettings.h"
 #include "board/LevelContent.h"
+#include "board/LevelGameplay.h"
+#include "board/LevelScriptNode.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelScriptOrderedPreviews.h"
+#include "board/LevelStars.h"
 #include "board/Reaction.h"
 #include "board/ReshapeLayerTrigger.h"
 #include "board/SetActiveLayerTrigger.h"
+#include "board/SetSpriteRepaint.h"
 #include "board/SimpleBlock.h"
 #include "board/SimpleModifier.h"
 #include "board/Slot.h"
@@ -43,9 +51,6 @@
 #include "platform/Component.h"
 #include "platform/ShapeMeshBuilder.h"
 #include "platform/StorageElement.h"
-#include "presentation/SetSpriteRepaint.h"
-#include "presentation/SlotRenderer.h"
-#include "presentation/SlotsBody.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -142,8 +147,10 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<Slot, LevelContent>(game, "KMatchThree.Core.Slot");
     catalog.Register<Slots, LevelContent>(game, "KMatchThree.Core.Slots");
     catalog.Register<SlotContentBody, Platform::Component>(game, "KMatchThree.Core.SlotContentBody");
-    catalog.Register<SlotsBody, Platform::Component>(game, "KMatchThree.Core.SlotsBody");
-    catalog.Register<SlotRenderer, Platform::ShapeMeshBuilder>(game, "KMatchThree.Core.SlotRenderer");
+    // The bodies that draw the field come with the field presentation; the board knows them by
+    // these interfaces.
+    catalog.Register<ISlotsBody>(game, "KMatchThree.Core.ISlotsBody").Interface();
+    catalog.Register<IFieldAreaRenderer>(game, "KMatchThree.Core.IFieldAreaRenderer").Interface();
     catalog.Register<LayerTrigger, Platform::Component>(game, "KMatchThree.Core.LayerTrigger").Abstract();
     catalog.Register<ReshapeLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.ReshapeLayerTrigger");
     catalog.Register<SetActiveLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.SetActiveLayerTrigger");
@@ -164,6 +171,19 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
         .With(std::make_shared<SerializeShort>());
     catalog.Register<LevelScriptOrderedPreviews, ISerializable>(
         game, "KMatchThree.Core.LevelScriptOrderedPreviews");
+
+    // The services of the level run that the board calls back: the gameplay base, the level's
+    // stars, the push parameters, the base of the script nodes, and the effect content that the
+    // board emits by name.
+    catalog.Register<LevelGameplay, LevelContent>(game, "KMatchThree.Core.LevelGameplay");
+    catalog.Register<LevelStars, ISerializable>(game, "KMatchThree.Core.LevelStars")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<ExplosionParameters, ISerializable>(game, "KMatchThree.Core.ExplosionParameters");
+    catalog.Register<LevelScriptNode, Platform::GraphNode>(game, "KMatchThree.Core.LevelScriptNode")
+        .Abstract();
+    catalog.Register<ILocalizedLevelScriptNode>(game, "KMatchThree.Core.ILocalizedLevelScriptNode")
+        .Interface();
+    catalog.Register<Kovrel::Effects::Effect, LevelContent>(game, "Kovrel.Effects.Effect");
 }
 
 } // namespace KMatchThree

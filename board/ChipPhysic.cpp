@@ -1,8 +1,8 @@
 #include "board/ChipPhysic.h"
 
 #include "board/Chip.h"
+#include "board/ExplosionParameters.h"
 #include "board/Slot.h"
-#include "level/ExplosionParameters.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 

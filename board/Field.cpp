@@ -1,16 +1,16 @@
 #include "board/Field.h"
 
 #include "board/Chip.h"
+#include "board/ExplosionParameters.h"
+#include "board/FieldBoosterLists.h"
 #include "board/Level.h"
 #include "board/LevelContent.h"
 #include "board/LevelEvents.h"
 #include "board/Slot.h"
 #include "board/Slots.h"
-#include "level/ExplosionParameters.h"
-#include "level/FieldBooster.h"
-#include "level/PuzzleSpace.h"
 #include "platform/EngineTime.h"
 #include "platform/EntityBody.h"
+#include "platform/PlaySpace.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceClock.h"
 #include "platform/SpaceContext.h"
@@ -21,7 +21,7 @@ namespace KMatchThree {
 
 using Core::LevelContent;
 
-std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Core::PuzzleSpace> space) {
+std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Platform::PlaySpace> space) {
     if (!level)
         throw Kovrel::NullReferenceError("level");
     std::shared_ptr<Field> field(new Field());
@@ -37,8 +37,7 @@ std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::sh
     context.SetArgument<Core::Level>(field->level);
     if (field->puzzleSpace) {
         context.SetArgument<Platform::SpaceClock>(std::shared_ptr<Platform::SpaceClock>(field->puzzleSpace, &field->puzzleSpace->Clock()));
-        context.SetArgument<Core::PuzzleSpace>(field->puzzleSpace);
-        context.SetArgument<Platform::PlaySpace>(std::static_pointer_cast<Platform::PlaySpace>(field->puzzleSpace));
+        context.SetArgument<Platform::PlaySpace>(field->puzzleSpace);
     }
     field->events = std::make_shared<LevelEvents>();
     context.SetArgument<LevelEvents>(field->events);
@@ -137,7 +136,7 @@ void Field::OnRemoveFromSpace(Platform::PlaySpace& space) {
         root->Destroy();
     root.reset();
     RectClear();
-    Core::FieldBooster::ClearBoosterLists();
+    Core::FieldBoosterLists::Clear();
 }
 
 } // namespace KMatchThree

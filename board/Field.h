@@ -30,7 +30,6 @@ class ExplosionParameters;
 class Level;
 class LevelContent;
 class LevelGameplay;
-class PuzzleSpace;
 class SlotLayerBase;
 class Slots;
 class UIAreaRect;
@@ -41,12 +40,12 @@ public:
     // Seeds the field (a stored seed of 0 draws one from the global generator, written into this
     // record, which is the field's own clone) and sets up its context and event hub. A missing
     // level record is a null-reference error.
-    static std::shared_ptr<Field> Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Core::PuzzleSpace> space);
+    static std::shared_ptr<Field> Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Platform::PlaySpace> space);
     ~Field() override;
 
     const std::shared_ptr<Platform::SpaceContext>& GetContext() const { return fieldContext; }
     Platform::RoutineScheduler& Scheduler() { return scheduler; }
-    const std::shared_ptr<Core::PuzzleSpace>& space() const { return puzzleSpace; }
+    const std::shared_ptr<Platform::PlaySpace>& space() const { return puzzleSpace; }
     // The camera of the space the field is in; none outside a space.
     Platform::ViewCamera* camera() const;
 
@@ -140,7 +139,8 @@ private:
 
     Platform::RoutineScheduler scheduler;
     std::shared_ptr<Platform::SpaceContext> fieldContext;
-    std::shared_ptr<Core::PuzzleSpace> puzzleSpace;
+    // The space of the level (the puzzle space when the level runs); none in a bare test field.
+    std::shared_ptr<Platform::PlaySpace> puzzleSpace;
     std::shared_ptr<Core::PuzzleSimulation> currentSimulation;
 };
 

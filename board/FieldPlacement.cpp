@@ -2,11 +2,11 @@
 // for it, the slides in and out, the smooth refit and the snap to a changed area.
 #include "board/Field.h"
 
+#include "board/FieldBoosterLists.h"
 #include "board/Slots.h"
 #include "board/UIAreaRect.h"
-#include "level/FieldBooster.h"
-#include "level/PuzzleSpace.h"
 #include "platform/PageSwitcher.h"
+#include "platform/PlaySpace.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceClock.h"
 #include "platform/TaggedBehaviour.h"
@@ -151,7 +151,7 @@ Kovrel::Routine Field::ShowingOf(std::shared_ptr<Field> self) {
     self->ApplyTransform({fit.position + Platform::Vector2(SlideDistance, 0), fit.scale});
     co_yield MoveOf(self, fit, PlacementDuration, Platform::EaseCurve::InCubic);
 
-    Core::FieldBooster::FillBoosterLists(self);
+    Core::FieldBoosterLists::Fill(self);
     std::weak_ptr<Field> listener = self;
     auto snap = [listener] {
         if (auto field = listener.lock())
@@ -170,7 +170,7 @@ Kovrel::Routine Field::HidingOf(std::shared_ptr<Field> self) {
     auto animating = PageAnimating;
     co_yield Kovrel::WaitWhile(animating);
 
-    Core::FieldBooster::ClearBoosterLists();
+    Core::FieldBoosterLists::Clear();
     FieldTransform fit;
     if (!self->GetTransform(fit)) {
         co_yield Kovrel::NextFrame{};

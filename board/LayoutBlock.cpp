@@ -1,14 +1,15 @@
 #include "board/LayoutBlock.h"
 
 #include "board/Field.h"
+#include "board/ISlotsBody.h"
 #include "board/Slot.h"
 #include "board/SlotModule.h"
 #include "platform/AssetCatalog.h"
+#include "platform/Component.h"
+#include "platform/EntityBody.h"
 #include "platform/PlacedEntity.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
-#include "presentation/SlotRenderer.h"
-#include "presentation/SlotsBody.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 #include "utility/KDebug.h"
@@ -17,46 +18,51 @@ namespace KMatchThree::Core {
 
 namespace {
 
-std::shared_ptr<SlotsBody> Named(const std::shared_ptr<SlotsBody>& body, const std::string& name) {
-    if (!body || body->IsDestroyed())
+// The scene object of a live body; none when the body or its object is destroyed.
+std::shared_ptr<Platform::SceneObject> LiveObject(const std::shared_ptr<ISlotsBody>& body) {
+    auto component = std::dynamic_pointer_cast<Platform::Component>(body);
+    if (!component || component->IsDestroyed())
         return nullptr;
-    auto object = body->Owner();
-    return object && !object->IsDestroyed() && object->Name() == name ? body : nullptr;
+    auto object = component->Owner();
+    return object && !object->IsDestroyed() ? object : nullptr;
 }
 
-bool IsLive(const std::shared_ptr<SlotsBody>& body) {
-    return body && !body->IsDestroyed() && body->Owner() && !body->Owner()->IsDestroyed();
+std::shared_ptr<ISlotsBody> Named(const std::shared_ptr<ISlotsBody>& body, const std::string& name) {
+    auto object = LiveObject(body);
+    return object && object->Name() == name ? body : nullptr;
 }
+
+bool IsLive(const std::shared_ptr<ISlotsBody>& body) { return LiveObject(body) != nullptr; }
 
 } // namespace
 
-std::shared_ptr<SlotsBody> LayoutBlock::slotsBody() const {
+std::shared_ptr<ISlotsBody> LayoutBlock::slotsBody() const {
     auto body = slotsBodyRef.lock();
     return IsLive(body) ? body : nullptr;
 }
 
-std::shared_ptr<SlotsBody> LayoutBlock::Find(const Platform::SpaceContext& context, const std::string& name) {
+std::shared_ptr<ISlotsBody> LayoutBlock::Find(const Platform::SpaceContext& context, const std::string& name) {
     for (auto& member : context.Members())
         if (auto placed = std::dynamic_pointer_cast<Platform::PlacedEntity>(member))
-            if (auto body = Named(std::dynamic_pointer_cast<SlotsBody>(placed->Body()), name))
+            if (auto body = Named(std::dynamic_pointer_cast<ISlotsBody>(placed->Body()), name))
                 return body;
     if (auto made = context.GetArgument<SlotBodies>())
         for (auto& root : made->roots)
-            if (auto body = Named(root ? root->GetComponent<SlotsBody>() : nullptr, name))
+            if (auto body = Named(root ? root->GetComponent<ISlotsBody>() : nullptr, name))
                 return body;
     return nullptr;
 }
 
-std::shared_ptr<SlotsBody> LayoutBlock::Emit(Platform::SpaceContext& context) const {
+std::shared_ptr<ISlotsBody> LayoutBlock::Emit(Platform::SpaceContext& context) const {
     auto owner = field();
     auto parent = owner ? owner->root : nullptr;
-    auto body = Platform::AssetCatalog::Main().InstantiateBody<SlotsBody>(slotRenderer, parent);
+    auto body = Platform::AssetCatalog::Main().InstantiateBody<ISlotsBody>(slotRenderer, parent);
     if (!body) {
         Kovrel::KDebug::Log::Error("LayoutBlock '" + GetID().value_or("") +
                                    "': no slot body template named '" + slotRenderer + "'");
         return nullptr;
     }
-    auto object = body->Owner();
+    auto object = LiveObject(body);
     // Found again by this name, whatever the template calls its root.
     object->SetName(slotRenderer);
     object->ResetLocal();
@@ -83,7 +89,7 @@ void LayoutBlock::OnChangeSlot() {
             return;
         slotsBodyRef = body;
     }
-    auto renderer = body->slotRenderer();
+    auto renderer = body->FieldAreaRenderer();
     if (!renderer) {
         Kovrel::KDebug::Log::Error("LayoutBlock '" + GetID().value_or("") + "': the slot body '" +
                                    slotRenderer + "' has no slot renderer");

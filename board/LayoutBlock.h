@@ -19,7 +19,7 @@ class SpaceContext;
 // block's. The slot calls OnChangeSlot whenever the block is put into a slot.
 namespace KMatchThree::Core {
 
-class SlotsBody;
+class ISlotsBody;
 
 class LayoutBlock : public Block {
 public:
@@ -35,7 +35,7 @@ public:
     std::string slotRenderer;
 
     // The shared slot body this block draws into, while it is live.
-    std::shared_ptr<SlotsBody> slotsBody() const;
+    std::shared_ptr<ISlotsBody> slotsBody() const;
 
     // No body is taken from the pool.
     std::shared_ptr<Platform::EntityBody> EmitBody() override { return nullptr; }
@@ -51,10 +51,10 @@ public:
 private:
     // The first live slot body of the context whose scene object carries the name: the bodies of
     // the context's members in registration order, then those that layout blocks made.
-    static std::shared_ptr<SlotsBody> Find(const Platform::SpaceContext& context, const std::string& name);
-    std::shared_ptr<SlotsBody> Emit(Platform::SpaceContext& context) const;
+    static std::shared_ptr<ISlotsBody> Find(const Platform::SpaceContext& context, const std::string& name);
+    std::shared_ptr<ISlotsBody> Emit(Platform::SpaceContext& context) const;
 
-    std::weak_ptr<SlotsBody> slotsBodyRef;
+    std::weak_ptr<ISlotsBody> slotsBodyRef;
 };
 
 } // namespace KMatchThree::Core

@@ -1,11 +1,11 @@
 #include "board/LevelScriptBase.h"
 
 #include "board/ContentInfo.h"
+#include "board/ILocalizedLevelScriptNode.h"
 #include "board/LevelColorSettings.h"
+#include "board/LevelScriptNode.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelScriptOrderedPreviews.h"
-#include "level/ILocalizedLevelScriptNode.h"
-#include "level/LevelScriptNode.h"
 #include "platform/CatalogText.h"
 #include "platform/SpaceContext.h"
 #include "serialization/Reader.h"

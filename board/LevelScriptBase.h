@@ -1,7 +1,7 @@
 #pragma once
 
-#include "level/LevelStars.h"
-#include "meta/LevelBackground.h"
+#include "board/LevelBackgroundInfo.h"
+#include "board/LevelStars.h"
 #include "platform/NodeGraph.h"
 #include "serialization/Serializator.h"
 #include "utility/Routine.h"
@@ -35,7 +35,7 @@ public:
     // Writer switch: when set, Serialize writes the header only.
     bool preloadMode = false;
     // Set by the level map when it places the level's button; never stored.
-    LevelBackground::Info background;
+    LevelBackgroundInfo background;
     LevelStars stars;
     std::vector<std::shared_ptr<ContentInfo>> extensions;
     std::shared_ptr<LevelColorSettings> colorSettings;

@@ -1,13 +1,22 @@
 #include "board/LevelScriptOrdered.h"
 
-#include "meta/LevelProgressModule.h"
-#include "meta/PlayerData.h"
 #include "platform/LabelTemplate.h"
 #include "platform/TaggedBehaviour.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
 namespace KMatchThree::Core {
+
+namespace {
+
+LevelScriptOrdered::BestScoreReader& bestScoreReader() {
+    static LevelScriptOrdered::BestScoreReader reader;
+    return reader;
+}
+
+} // namespace
+
+void LevelScriptOrdered::SetBestScoreReader(BestScoreReader reader) { bestScoreReader() = std::move(reader); }
 
 std::string LevelScriptOrdered::LocalizationPath() const { return worldName + "/" + localizationKey; }
 
@@ -18,8 +27,8 @@ std::string LevelScriptOrdered::ToString() const {
 void LevelScriptOrdered::OnSelect() {
     for (auto& label : Platform::TaggedBehaviour::Find<Platform::LabelTemplate>("LevelNumber"))
         label->SetValue("value", std::to_string(order));
-    auto world = Meta::PlayerData::levelProgress()->GetWorldPropgress(worldName, true);
-    int score = world->GetBestScore(ID.value_or(""));
+    auto& reader = bestScoreReader();
+    int score = reader ? reader(worldName, ID.value_or("")) : 0;
     for (auto& label : Platform::TaggedBehaviour::Find<Platform::LabelTemplate>("Score"))
         label->SetValue("value", std::to_string(score));
 }

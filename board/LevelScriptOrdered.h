@@ -2,6 +2,7 @@
 
 #include "board/LevelScriptBase.h"
 
+#include <functional>
 #include <string>
 
 // A numbered level of a world: the levels of the level map.
@@ -20,8 +21,13 @@ public:
     // "{order}. {name or class display name}".
     std::string ToString() const override;
     // Fills the labels of the selected level: its number ("LevelNumber") and the player's best
-    // score of it ("Score"). A world without progress gets an empty progress record.
+    // score of it ("Score").
     void OnSelect();
+
+    // Reads the player's best score of a level (world name, level ID). The level progress belongs
+    // to the meta game, which installs its reader at start-up; without one every level shows 0.
+    using BestScoreReader = std::function<int(const std::string& world, const std::string& levelID)>;
+    static void SetBestScoreReader(BestScoreReader reader);
 
     // "order", "world", "path", then the base keys.
     void Serialize(Kovrel::Serialization::Writer& writer) const override;

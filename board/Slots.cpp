@@ -1,10 +1,12 @@
 #include "board/Slots.h"
 
+#include "board/ISlotsBody.h"
 #include "board/Slot.h"
 #include "platform/BoundsTracker.h"
+#include "platform/EntityBody.h"
 #include "platform/PlaySpace.h"
 #include "platform/SideFlags.h"
-#include "presentation/SlotsBody.h"
+#include "utility/TypeCatalog.h"
 
 #include <algorithm>
 
@@ -48,7 +50,7 @@ void Slots::Bake() {
         slot->CalculateFallingSlot();
     }
 
-    slotsBody = std::dynamic_pointer_cast<SlotsBody>(Body());
+    slotsBody = std::dynamic_pointer_cast<ISlotsBody>(Body());
     if (slotsBody) {
         std::vector<GridPoint> coordinates = all.Keys();
         slotsBody->Rebuild(std::move(coordinates));
@@ -123,7 +125,11 @@ Kovrel::Routine Slots::HidingAndKillOf(std::shared_ptr<Slots> self) {
 }
 
 std::shared_ptr<Platform::EntityBody> Slots::CreateBodyComponent() const {
-    return std::make_shared<SlotsBody>();
+    // The slot body belongs to the field presentation, which registers it by this name.
+    if (auto type = Kovrel::Utilities::TypeCatalog::Application().FindByFullName("KMatchThree.Core.SlotsBody"))
+        if (auto body = std::dynamic_pointer_cast<Platform::EntityBody>(type->CreateInstance()))
+            return body;
+    return LevelContent::CreateBodyComponent();
 }
 
 } // namespace KMatchThree::Core

@@ -24,7 +24,7 @@
 namespace KMatchThree::Core {
 
 class Slot;
-class SlotsBody;
+class ISlotsBody;
 
 class Slots : public LevelContent {
 public:
@@ -33,7 +33,7 @@ public:
     // The bounds of every slot rectangle; (0, 0, 3.5, 3.5) for an empty board.
     Platform::Rect edge;
     // The body that draws the board, taken at each bake; none when the body is of another kind.
-    std::shared_ptr<SlotsBody> slotsBody;
+    std::shared_ptr<ISlotsBody> slotsBody;
     Kovrel::Event<> onBaked;
     std::vector<std::shared_ptr<Slot>> selection;
 

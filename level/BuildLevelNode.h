@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/LevelScriptNode.h"
+#include "board/LevelScriptNode.h"
 
 #include <memory>
 

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <string>
+#include "board/LevelBackgroundInfo.h"
 
-// The backdrop of a level. Its description travels with the level script at run time: the level
-// map fills it in for every level whose button it places, and the puzzle space makes the backdrop
-// from it when the level starts.
+// The backdrop of a level, made from the description the level script carries.
 namespace KMatchThree::Core {
 
 class LevelBackground {
 public:
-    struct Info {
-        // Body template name; empty: the level has no backdrop.
-        std::string name;
-        float offset = 0;
-    };
+    using Info = LevelBackgroundInfo;
 };
 
 } // namespace KMatchThree::Core

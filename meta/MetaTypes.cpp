@@ -1,6 +1,8 @@
 #include "meta/MetaTypes.h"
 
+#include "board/LevelScriptOrdered.h"
 #include "meta/LevelProgressModule.h"
+#include "meta/PlayerData.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -23,6 +25,12 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
         .Register<LevelProgressModule::Level, ISerializable>(game,
                                                              "KMatchThree.Meta.LevelProgressModule+Level")
         .With(std::make_shared<SerializeAs>("LevelProgress"));
+
+    // A selected level shows the player's best score from the level progress; a world without
+    // progress gets an empty progress record.
+    Core::LevelScriptOrdered::SetBestScoreReader([](const std::string& world, const std::string& levelID) {
+        return Meta::PlayerData::levelProgress()->GetWorldPropgress(world, true)->GetBestScore(levelID);
+    });
 }
 
 } // namespace KMatchThree

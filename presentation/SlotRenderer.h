@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/ISlotsBody.h"
 #include "platform/ShapeMeshBuilder.h"
 #include "utility/Color.h"
 #include "utility/GridPoint.h"
@@ -13,7 +14,8 @@
 // everything given to it.
 namespace KMatchThree::Core {
 
-class SlotRenderer final : public Platform::ComponentOf<SlotRenderer, Platform::ShapeMeshBuilder> {
+class SlotRenderer final : public Platform::ComponentOf<SlotRenderer, Platform::ShapeMeshBuilder>,
+                           public IFieldAreaRenderer {
 public:
     // The side of one cell in world units.
     static constexpr float CellSide = 0.7f;
@@ -24,7 +26,7 @@ public:
 
     // Appends each coordinate that the renderer does not hold yet, in the given order, and marks
     // the mesh for rebuilding. The null point is no cell and is left out.
-    void AddPoints(const std::vector<Platform::GridPoint>& points);
+    void AddPoints(const std::vector<Platform::GridPoint>& points) override;
     const std::vector<Platform::GridPoint>& Points() const { return points; }
     bool Contains(Platform::GridPoint point) const;
 

@@ -69,6 +69,8 @@ std::shared_ptr<SlotRenderer> SlotsBody::slotRenderer() const {
     return root ? root->GetComponentInChildren<SlotRenderer>(true) : nullptr;
 }
 
+std::shared_ptr<IFieldAreaRenderer> SlotsBody::FieldAreaRenderer() const { return slotRenderer(); }
+
 Kovrel::Routine SlotsBody::Show() {
     return Play(std::static_pointer_cast<SlotsBody>(shared_from_this()), "Show");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/ISlotsBody.h"
 #include "platform/EntityBody.h"
 #include "utility/Color.h"
 #include "utility/GridPoint.h"
@@ -22,7 +23,7 @@ namespace KMatchThree::Core {
 
 class SlotRenderer;
 
-class SlotsBody : public Platform::ComponentOf<SlotsBody, Platform::EntityBody> {
+class SlotsBody : public Platform::ComponentOf<SlotsBody, Platform::EntityBody>, public ISlotsBody {
 public:
     // The background of slots whose x + y is even, and of the others.
     Platform::Color evenColor{1, 1, 1, 0.35f};
@@ -32,10 +33,10 @@ public:
 
     // Rebuilds the backgrounds from the coordinates, in their order, each at the centre of its
     // cell; while an animation plays, the latest request is kept and made when it ends.
-    void Rebuild(std::vector<Platform::GridPoint> coordinates);
+    void Rebuild(std::vector<Platform::GridPoint> coordinates) override;
     // Play the body's "Show" and "Hide" clips and end when they are done (at once without them).
-    Kovrel::Routine Show();
-    Kovrel::Routine Hide();
+    Kovrel::Routine Show() override;
+    Kovrel::Routine Hide() override;
 
     bool IsAnimating() const { return animating > 0; }
     // The coordinates of the last rebuild made.
@@ -45,6 +46,7 @@ public:
     // The field-area renderer of the body (the first one on its object or below, inactive ones
     // included), into which layout blocks draw; none when the template has none.
     std::shared_ptr<SlotRenderer> slotRenderer() const;
+    std::shared_ptr<IFieldAreaRenderer> FieldAreaRenderer() const override;
 
     // The component's keys, then "evenColor", "oddColor", "sprite".
     void Serialize(Kovrel::Serialization::Writer& writer) const override;

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 ./tools/setup.sh
 jobs=$(nproc)
 
+# The folders are layers: nothing includes or links a later one.
+./tools/check_layers.sh
+
 cmake -S . -B build -G Ninja -DPINDLEWOOD_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

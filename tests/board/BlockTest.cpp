@@ -348,13 +348,16 @@ TEST(Block, LayoutBlocksOfOneTemplateShareOneSlotBodyThatOutlinesAllTheirSlots) 
     auto third = layout(1, 1, OtherOutline);
     EXPECT_EQ(first->BodyObject(), nullptr);
 
-    auto shared = first->slotsBody();
+    auto bodyOf = [](const std::shared_ptr<LayoutBlock>& block) {
+        return std::dynamic_pointer_cast<SlotsBody>(block->slotsBody());
+    };
+    auto shared = bodyOf(first);
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(second->slotsBody(), shared);
-    ASSERT_NE(third->slotsBody(), nullptr);
-    EXPECT_NE(third->slotsBody(), shared);
+    EXPECT_EQ(bodyOf(second), shared);
+    ASSERT_NE(bodyOf(third), nullptr);
+    EXPECT_NE(bodyOf(third), shared);
     EXPECT_EQ(shared->slotRenderer()->Points(), (std::vector<GridPoint>{{0, 0}, {3, 1}}));
-    EXPECT_EQ(third->slotsBody()->slotRenderer()->Points(), (std::vector<GridPoint>{{1, 1}}));
+    EXPECT_EQ(bodyOf(third)->slotRenderer()->Points(), (std::vector<GridPoint>{{1, 1}}));
     // The body hangs under the field's root at its origin, named after its template.
     auto object = shared->Owner();
     EXPECT_EQ(object->Parent(), board.field->root);

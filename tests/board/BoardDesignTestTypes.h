@@ -1,10 +1,10 @@
 #pragma once
 
-#include "board/LevelContent.h"
 #include "board/Chip.h"
+#include "board/ILocalizedLevelScriptNode.h"
+#include "board/LevelContent.h"
+#include "board/LevelScriptNode.h"
 #include "board/SlotContent.h"
-#include "level/ILocalizedLevelScriptNode.h"
-#include "level/LevelScriptNode.h"
 
 #include <memory>
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "board/Chip.h"
 #include "board/EachSlotGravitationVariable.h"
+#include "board/ExplosionParameters.h"
 #include "board/Gravitation.h"
 #include "board/RealisticChipPhysic.h"
 #include "board/SimpleChip.h"
 #include "board/StraightChipPhysic.h"
-#include "level/ExplosionParameters.h"
 #include "serialization/ISerializableExtensions.h"
 #include "serialization/Serializator.h"
 #include "tests/platform/LogCapture.h"

@@ -1,6 +1,7 @@
 #include "tests/board/SlotFixtures.h"
 
 #include "board/ContentInfoVariable.h"
+#include "board/Effect.h"
 #include "board/Jelly.h"
 #include "board/SimpleModifier.h"
 #include "platform/AssetCatalog.h"
@@ -9,7 +10,6 @@
 #include "platform/ClipPlayer.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
-#include "presentation/Effect.h"
 #include "serialization/Serializator.h"
 #include "tests/platform/ClipFixtures.h"
 

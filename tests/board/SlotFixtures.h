@@ -4,14 +4,14 @@
 #include "board/Field.h"
 #include "board/HitContext.h"
 #include "board/LevelEvents.h"
+#include "board/LevelGameplay.h"
+#include "board/MatchingPool.h"
+#include "board/Score.h"
 #include "board/Slot.h"
 #include "board/SlotContent.h"
 #include "board/SlotModule.h"
 #include "board/Slots.h"
-#include "level/LevelGameplay.h"
-#include "level/MatchingPool.h"
 #include "level/PuzzleSpace.h"
-#include "level/Score.h"
 
 #include <cstdint>
 #include <memory>

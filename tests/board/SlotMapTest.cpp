@@ -255,7 +255,7 @@ TEST(SlotMap, ModulesWithoutSlotsAndTheSlotsOwnModule) {
 TEST(SlotMap, TheBodyIsRebuiltAfterItsShowAndHiddenBeforeTheKill) {
     Board board({"..", ".."}, 7, BoardBody);
     board.slots->FirstBake();
-    auto body = board.slots->slotsBody;
+    auto body = std::dynamic_pointer_cast<SlotsBody>(board.slots->slotsBody);
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->IsAnimating());
     // The first rebuild came before the show started.

@@ -1,7 +1,7 @@
 #include "tests/board/SlotFixtures.h"
 
+#include "board/Effect.h"
 #include "platform/SpaceContext.h"
-#include "presentation/Effect.h"
 #include "utility/Errors.h"
 #include "utility/TypeCatalog.h"
 

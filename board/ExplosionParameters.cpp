@@ -1,4 +1,4 @@
-#include "level/ExplosionParameters.h"
+#include "board/ExplosionParameters.h"
 
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"

@@ -1,4 +1,4 @@
-#include "level/Reactions.h"
+#include "board/Reactions.h"
 
 #include <algorithm>
 

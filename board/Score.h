@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/LevelStars.h"
+#include "board/LevelStars.h"
 
 #include <memory>
 

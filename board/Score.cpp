@@ -1,4 +1,4 @@
-#include "level/Score.h"
+#include "board/Score.h"
 
 #include "board/LevelEvents.h"
 

@@ -1,4 +1,4 @@
-#include "level/MatchingPool.h"
+#include "board/MatchingPool.h"
 
 #include "platform/SpaceContext.h"
 #include "utility/Errors.h"

@@ -1,4 +1,4 @@
-#include "presentation/SetSpriteRepaint.h"
+#include "board/SetSpriteRepaint.h"
 
 #include "platform/AssetCatalog.h"
 #include "platform/SceneObject.h"

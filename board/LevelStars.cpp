@@ -1,4 +1,4 @@
-#include "level/LevelStars.h"
+#include "board/LevelStars.h"
 
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"

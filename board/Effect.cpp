@@ -1,4 +1,4 @@
-#include "presentation/Effect.h"
+#include "board/Effect.h"
 
 #include "board/Field.h"
 #include "platform/AssetCatalog.h"

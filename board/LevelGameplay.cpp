@@ -1,4 +1,4 @@
-#include "level/LevelGameplay.h"
+#include "board/LevelGameplay.h"
 
 #include "board/ColorBake.h"
 
