@@ -18,6 +18,8 @@ class ShapeMeshBuilder : public Component {
 public:
     // Stored as the integer.
     enum class OptimizeMode { None = 0, MergeVertices = 1 };
+    // What a builder does when its kind does not choose.
+    static constexpr OptimizeMode DefaultOptimizeMode = OptimizeMode::MergeVertices;
 
     // The mesh, filled first when the shape is dirty.
     std::shared_ptr<Mesh> GetMesh();

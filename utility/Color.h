@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // The engine's colour (components nominally 0 to 1), the framework's colour range (a start and
@@ -29,6 +30,21 @@ struct Color {
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
+};
+
+// A colour of four 8-bit components, as vertex colours and pictures hold it.
+struct Color32 {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+
+    constexpr Color32() = default;
+    constexpr Color32(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
+        : r(r), g(g), b(b), a(a) {}
+    constexpr bool operator==(const Color32&) const = default;
+    // Each component divided by 255.
+    constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
 
 struct ColorRange {

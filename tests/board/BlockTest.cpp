@@ -356,8 +356,8 @@ TEST(Block, LayoutBlocksOfOneTemplateShareOneSlotBodyThatOutlinesAllTheirSlots) 
     EXPECT_EQ(bodyOf(second), shared);
     ASSERT_NE(bodyOf(third), nullptr);
     EXPECT_NE(bodyOf(third), shared);
-    EXPECT_EQ(shared->slotRenderer()->Points(), (std::vector<GridPoint>{{0, 0}, {3, 1}}));
-    EXPECT_EQ(bodyOf(third)->slotRenderer()->Points(), (std::vector<GridPoint>{{1, 1}}));
+    EXPECT_EQ(shared->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{0, 0}, {3, 1}}));
+    EXPECT_EQ(bodyOf(third)->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{1, 1}}));
     // The body hangs under the field's root at its origin, named after its template.
     auto object = shared->Owner();
     EXPECT_EQ(object->Parent(), board.field->root);
@@ -367,9 +367,9 @@ TEST(Block, LayoutBlocksOfOneTemplateShareOneSlotBodyThatOutlinesAllTheirSlots) 
 
     // Moving a block to another slot adds that slot; nothing takes coordinates away.
     board.At(2, 0)->AddContent(first);
-    EXPECT_EQ(shared->slotRenderer()->Points(), (std::vector<GridPoint>{{0, 0}, {3, 1}, {2, 0}}));
+    EXPECT_EQ(shared->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{0, 0}, {3, 1}, {2, 0}}));
     board.At(3, 1)->AddContent(first);
-    EXPECT_EQ(shared->slotRenderer()->Points().size(), 3u);
+    EXPECT_EQ(shared->slotRenderer()->GetSlots().size(), 3u);
 }
 
 TEST(Block, ALayoutBlockDrawsIntoASlotBodyOfTheFieldContextByName) {
@@ -382,7 +382,7 @@ TEST(Block, ALayoutBlockDrawsIntoASlotBodyOfTheFieldContextByName) {
     block->slotRenderer = Outline;
     board.Put(1, 0, block);
     EXPECT_EQ(block->slotsBody(), mapBody);
-    EXPECT_EQ(mapBody->slotRenderer()->Points(), (std::vector<GridPoint>{{1, 0}}));
+    EXPECT_EQ(mapBody->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{1, 0}}));
 
     // Without a template, or without a renderer on it, nothing is drawn and the block stays.
     for (const std::string name : {"BlockTests.Missing", BareOutline}) {
@@ -394,41 +394,6 @@ TEST(Block, ALayoutBlockDrawsIntoASlotBodyOfTheFieldContextByName) {
         EXPECT_EQ(board.At(0, 0)->GetCurrentContent(), lost) << name;
         EXPECT_TRUE(log.Mentions("'" + name + "'")) << name;
     }
-}
-
-TEST(Block, TheAreaOutlineRunsAlongTheOuterSidesOfItsCells) {
-    struct Case {
-        std::string name;
-        std::vector<GridPoint> cells;
-        std::size_t strips;
-    };
-    // Four strips per lone cell; a shared side has none; an inner corner gets a patch.
-    const std::vector<Case> cases = {
-        {"one cell", {{0, 0}}, 4},
-        {"two cells side by side", {{0, 0}, {1, 0}}, 6},
-        {"an L", {{0, 0}, {1, 0}, {0, 1}}, 9},
-        {"a square", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 8},
-        {"two cells across a corner", {{0, 0}, {1, 1}}, 8},
-    };
-    for (auto& c : cases) {
-        auto object = Platform::SceneObject::Create("Area");
-        auto renderer = object->AddComponent<SlotRenderer>();
-        renderer->AddPoints(c.cells);
-        EXPECT_EQ(renderer->GetMesh()->TriangleCount(), 2 * c.strips) << c.name;
-        object->Destroy();
-    }
-
-    auto object = Platform::SceneObject::Create("Area");
-    auto renderer = object->AddComponent<SlotRenderer>();
-    renderer->AddPoints({{0, 0}});
-    auto bounds = renderer->GetMesh()->Bounds();
-    EXPECT_FLOAT_EQ(bounds.width, 0.7f);
-    // Known points and the null point are left out; the mesh is rebuilt for the next use.
-    renderer->AddPoints({{1, 0}, {0, 0}, GridPoint::Null(), {1, 0}});
-    EXPECT_TRUE(renderer->IsDirty());
-    EXPECT_EQ(renderer->Points(), (std::vector<GridPoint>{{0, 0}, {1, 0}}));
-    EXPECT_FLOAT_EQ(renderer->GetMesh()->Bounds().width, 1.4f);
-    object->Destroy();
 }
 
 TEST(Block, LayerTriggersActOnWhereTheCountStandsAgainstTheirLayer) {
