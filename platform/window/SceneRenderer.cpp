@@ -20,30 +20,38 @@ namespace Platform {
 
 namespace {
 
+// Tints and texture placements are folded into the vertices by the batcher.
 constexpr const char* VertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec4 color;
 layout(location = 2) in vec2 uv;
 uniform mat4 projection;
-// Scale in xy, offset in zw.
-uniform vec4 textureTransform;
 out vec4 vertexColor;
 out vec2 textureUv;
 void main() {
     gl_Position = projection * vec4(position, 0.0, 1.0);
     vertexColor = color;
-    textureUv = uv * textureTransform.xy + textureTransform.zw;
+    textureUv = uv;
 }
 )";
 
-constexpr const char* FragmentShader = R"(#version 330 core
+constexpr const char* TexturedShader = R"(#version 330 core
 in vec4 vertexColor;
 in vec2 textureUv;
 uniform sampler2D mainTexture;
-uniform vec4 tint;
 out vec4 fragment;
 void main() {
-    fragment = vertexColor * texture(mainTexture, textureUv) * tint;
+    fragment = vertexColor * texture(mainTexture, textureUv);
+}
+)";
+
+// What reads no texture skips the sampling: a software renderer spends most of a frame on it.
+constexpr const char* PlainShader = R"(#version 330 core
+in vec4 vertexColor;
+in vec2 textureUv;
+out vec4 fragment;
+void main() {
+    fragment = vertexColor;
 }
 )";
 
@@ -80,18 +88,16 @@ std::uint8_t Byte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
-} // namespace
-
-SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VertexShader);
+unsigned int Link(const char* vertexSource, const char* fragmentSource) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, FragmentShader);
+        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
     }
-    program = glCreateProgram();
+    GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
@@ -105,10 +111,22 @@ SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)
         glDeleteProgram(program);
         throw Kovrel::InvalidOperationError(std::string("The scene shader does not link: ") + log);
     }
-    projectionAt = glGetUniformLocation(program, "projection");
-    textureTransformAt = glGetUniformLocation(program, "textureTransform");
-    tintAt = glGetUniformLocation(program, "tint");
-    textureAt = glGetUniformLocation(program, "mainTexture");
+    return program;
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)) {
+    texturedProgram = Link(VertexShader, TexturedShader);
+    try {
+        plainProgram = Link(VertexShader, PlainShader);
+    } catch (...) {
+        glDeleteProgram(texturedProgram);
+        throw;
+    }
+    texturedProjectionAt = glGetUniformLocation(texturedProgram, "projection");
+    plainProjectionAt = glGetUniformLocation(plainProgram, "projection");
+    textureAt = glGetUniformLocation(texturedProgram, "mainTexture");
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -117,6 +135,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glEnableVertexAttribArray(0);
+    using Vertex = DrawBatcher::Vertex;
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
@@ -129,8 +148,13 @@ SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)
 
     repeatSampler = MakeSampler(GL_REPEAT);
     clampSampler = MakeSampler(GL_CLAMP_TO_EDGE);
-    const std::uint8_t opaque[4] = {255, 255, 255, 255};
-    white = MakeTexture(1, 1, opaque);
+
+    // The one quad every text is drawn on, scaled into place.
+    textQuad.vertices = {{0, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0, 0.5f}};
+    textQuad.colors.assign(4, Color::White());
+    // The text's first row is the top of the picture, at v = 0.
+    textQuad.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    textQuad.triangles = {0, 1, 2, 0, 2, 3};
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -138,13 +162,13 @@ SceneRenderer::~SceneRenderer() {
         glDeleteTextures(1, &texture);
     for (auto& [name, texture] : named)
         glDeleteTextures(1, &texture);
-    glDeleteTextures(1, &white);
     glDeleteSamplers(1, &repeatSampler);
     glDeleteSamplers(1, &clampSampler);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteVertexArrays(1, &vertexArray);
-    glDeleteProgram(program);
+    glDeleteProgram(texturedProgram);
+    glDeleteProgram(plainProgram);
 }
 
 bool SceneRenderer::SetTexture(const std::string& name, int width, int height,
@@ -163,6 +187,7 @@ bool SceneRenderer::SetTexture(const std::string& name, int width, int height,
 void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots, const ViewCamera& camera,
                          int width, int height) {
     drawn = 0;
+    batcher.Clear();
     glViewport(0, 0, width, height);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -179,17 +204,19 @@ void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots,
     glEnable(GL_BLEND);
     // Colour blends by its alpha; the target's alpha stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program);
     glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(textureAt, 0);
 
     float left = camera.position.x - viewWidth / 2, right = camera.position.x + viewWidth / 2;
     float bottom = camera.position.y - viewHeight / 2, top = camera.position.y + viewHeight / 2;
     float scaleX = 2 / (right - left), scaleY = 2 / (top - bottom);
     float shiftX = -(right + left) / (right - left), shiftY = -(top + bottom) / (top - bottom);
     const float projection[16] = {scaleX, 0, 0, 0, 0, scaleY, 0, 0, 0, 0, -1, 0, shiftX, shiftY, 0, 1};
-    glUniformMatrix4fv(projectionAt, 1, GL_FALSE, projection);
+    glUseProgram(plainProgram);
+    glUniformMatrix4fv(plainProjectionAt, 1, GL_FALSE, projection);
+    glUseProgram(texturedProgram);
+    glUniformMatrix4fv(texturedProjectionAt, 1, GL_FALSE, projection);
+    glUniform1i(textureAt, 0);
     float pixelsPerUnit = static_cast<float>(height) / viewHeight;
 
     for (auto& item : order.Collect(roots)) {
@@ -200,6 +227,7 @@ void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots,
         else if (auto label = std::dynamic_pointer_cast<TextLabel>(item.renderer))
             DrawText(*label, item.world, pixelsPerUnit);
     }
+    Flush();
     glBindVertexArray(0);
     glBindSampler(0, 0);
     glUseProgram(0);
@@ -209,10 +237,8 @@ void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots,
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer, const Affine2D& world) {
     auto& sprite = renderer.GetSprite();
     if (!sprite) return;
-    Material material;
-    material.texture = sprite->gradient ? GradientTexture(*sprite->gradient) : white;
-    material.tint = renderer.GetColor();
-    if (Submit(SpriteTessellator::Tessellate(*sprite), world, material)) ++drawn;
+    DrawBatcher::Material material{sprite->gradient ? GradientTexture(*sprite->gradient) : 0, false};
+    if (batcher.Add(sprites.Get(sprite), world, material, renderer.GetColor())) ++drawn;
 }
 
 void SceneRenderer::DrawMesh(MeshRenderer& renderer, const SceneObject& object, const Affine2D& world) {
@@ -221,13 +247,9 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const SceneObject& object, 
         if (builder->IsEnabled()) builder->Build();
     auto& mesh = renderer.GetMesh();
     if (!mesh || mesh->IsEmpty()) return;
-    Material material;
-    material.texture = NamedTexture(renderer.texture);
-    material.tint = renderer.GetColor();
-    material.scale = renderer.textureScale;
-    material.offset = renderer.textureOffset;
-    material.repeat = renderer.repeat;
-    if (Submit(*mesh, world, material)) ++drawn;
+    DrawBatcher::Material material{NamedTexture(renderer.texture), renderer.repeat};
+    if (batcher.Add(*mesh, world, material, renderer.GetColor(), renderer.textureScale, renderer.textureOffset))
+        ++drawn;
 }
 
 void SceneRenderer::DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit) {
@@ -242,48 +264,30 @@ void SceneRenderer::DrawText(const TextLabel& label, const Affine2D& world, floa
     float left = label.Alignment() == TextAlignment::Left    ? 0
                  : label.Alignment() == TextAlignment::Right ? -width
                                                              : -width / 2;
-    Mesh quad;
-    // The text's first row is the top of the picture, at v = 0.
-    quad.vertices = {
-        {left, -height / 2}, {left + width, -height / 2}, {left + width, height / 2}, {left, height / 2}};
-    quad.colors.assign(4, Color::White());
-    quad.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    quad.triangles = {0, 1, 2, 0, 2, 3};
-    Material material;
-    material.texture = texture.id;
-    material.tint = label.GetColor();
-    if (Submit(quad, world, material)) ++drawn;
+    Affine2D placed = world.Then({{width, 0}, {0, height}, {left, 0}});
+    if (batcher.Add(textQuad, placed, {texture.id, false}, label.GetColor())) ++drawn;
 }
 
-bool SceneRenderer::Submit(const Mesh& mesh, const Affine2D& world, const Material& material) {
-    vertices.clear();
-    indices.clear();
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        Vector2 at = world.Apply(mesh.vertices[i].XY());
-        Color color = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
-        Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
-        vertices.push_back({at.x, at.y, color.r, color.g, color.b, color.a, uv.x, uv.y});
-    }
-    auto count = static_cast<int>(mesh.vertices.size());
-    for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-        int a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];
-        // A triangle naming a vertex the mesh lacks is left out rather than read past the arrays.
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        indices.insert(indices.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
-                                       static_cast<std::uint32_t>(c)});
-    }
-    if (indices.empty()) return false;
+void SceneRenderer::Flush() {
+    auto& vertices = batcher.Vertices();
+    auto& indices = batcher.Indices();
+    if (indices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DrawBatcher::Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_2D, material.texture);
-    glBindSampler(0, material.repeat ? repeatSampler : clampSampler);
-    glUniform4f(textureTransformAt, material.scale.x, material.scale.y, material.offset.x, material.offset.y);
-    glUniform4f(tintAt, material.tint.r, material.tint.g, material.tint.b, material.tint.a);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-    return true;
+    unsigned int current = 0;
+    for (auto& batch : batcher.Batches()) {
+        unsigned int program = batch.material.texture ? texturedProgram : plainProgram;
+        if (program != current) glUseProgram(current = program);
+        if (batch.material.texture) {
+            glBindTexture(GL_TEXTURE_2D, batch.material.texture);
+            glBindSampler(0, batch.material.repeat ? repeatSampler : clampSampler);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(batch.firstIndex * sizeof(std::uint32_t)));
+    }
 }
 
 unsigned int SceneRenderer::GradientTexture(const Gradient& gradient) {
@@ -307,12 +311,12 @@ unsigned int SceneRenderer::GradientTexture(const Gradient& gradient) {
 }
 
 unsigned int SceneRenderer::NamedTexture(const std::string& name) {
-    if (name.empty()) return white;
+    if (name.empty()) return 0;
     auto found = named.find(name);
     if (found != named.end()) return found->second;
     if (reportedNames.insert(name).second)
         Kovrel::KDebug::Log::Error("No texture \"" + name + "\": drawn white");
-    return white;
+    return 0;
 }
 
 unsigned int SceneRenderer::MakeTexture(int width, int height, const std::uint8_t* rgba) {

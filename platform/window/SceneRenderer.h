@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Mesh.h"
+#include "platform/window/DrawBatcher.h"
 #include "platform/window/DrawList.h"
+#include "platform/window/SpriteMeshCache.h"
 #include "platform/window/TextCache.h"
 #include "utility/Color.h"
 
@@ -16,10 +19,12 @@
 // Draws the scene with one small shader: vertex colour × texture (scaled, offset, repeated or
 // clamped) × tint, alpha blended, both windings (meshes mix them), through an orthographic view of
 // a ViewCamera in world units with y up. Each frame it takes the draw list of the live roots it is
-// given and draws sprites (tessellated from their shape kind, gradients as a small texture),
-// meshes (built first when their shape changed; textures are procedural: white unless one was set
-// under the renderer's texture name) and text labels (through the text cache, at the label's size
-// and colour). Made and driven by the window, in its OpenGL context; main thread only.
+// given and draws sprites (cut from their shape kind once and kept, gradients as a small
+// texture), meshes (built first when their shape changed; textures are procedural: white unless
+// one was set under the renderer's texture name) and text labels (through the text cache, at the
+// label's size and colour). Everything of a frame is placed into one vertex array, uploaded once
+// and drawn in one call per run of renderers that read the same texture. Made and driven by the
+// window, in its OpenGL context; main thread only.
 namespace Platform {
 
 class MeshRenderer;
@@ -49,49 +54,39 @@ public:
     // pixels.
     void Draw(const std::vector<std::shared_ptr<SceneObject>>& roots, const ViewCamera& camera, int width,
               int height);
-    // The renderers that the last Draw drew.
+    // The renderers that the last Draw drew, and the draw calls it took.
     std::size_t LastDrawCount() const { return drawn; }
+    std::size_t LastBatchCount() const { return batcher.Batches().size(); }
 
 private:
-    struct Vertex {
-        float x, y;
-        float r, g, b, a;
-        float u, v;
-    };
-    struct Material {
-        unsigned int texture = 0;
-        Color tint = Color::White();
-        Vector2 scale = Vector2::One();
-        Vector2 offset;
-        bool repeat = false;
-    };
-
     void DrawSprite(const SpriteRenderer& sprite, const Affine2D& world);
     void DrawMesh(MeshRenderer& renderer, const SceneObject& object, const Affine2D& world);
     void DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit);
-    // Uploads the mesh placed by `world` and draws it with the material; false when it holds no
-    // whole triangle.
-    bool Submit(const Mesh& mesh, const Affine2D& world, const Material& material);
+    // Uploads the frame's vertices once and draws its batches.
+    void Flush();
     unsigned int GradientTexture(const Gradient& gradient);
+    // 0 (drawn as white) for no name or an unknown one.
     unsigned int NamedTexture(const std::string& name);
     static unsigned int MakeTexture(int width, int height, const std::uint8_t* rgba);
 
     DrawList order;
     TextCache texts;
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
-    unsigned int program = 0;
+    // Vertex colour times a texture, and vertex colour alone (texture 0: none, as white).
+    unsigned int texturedProgram = 0;
+    unsigned int plainProgram = 0;
     unsigned int vertexArray = 0;
     unsigned int vertexBuffer = 0;
     unsigned int indexBuffer = 0;
     unsigned int repeatSampler = 0;
     unsigned int clampSampler = 0;
-    unsigned int white = 0;
-    int projectionAt = -1, textureTransformAt = -1, tintAt = -1, textureAt = -1;
+    int texturedProjectionAt = -1, plainProjectionAt = -1, textureAt = -1;
     std::vector<std::pair<Gradient, unsigned int>> gradients;
     std::map<std::string, unsigned int> named;
     std::set<std::string> reportedNames;
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
+    DrawBatcher batcher;
+    SpriteMeshCache sprites;
+    Mesh textQuad;
     std::size_t drawn = 0;
 };
 

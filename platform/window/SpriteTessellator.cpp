@@ -17,6 +17,15 @@ Vector2 OnEllipse(Vector2 radii, float angle) {
 
 } // namespace
 
+int SpriteTessellator::SegmentsFor(float radius) {
+    float pixels = radius * PixelsPerUnit;
+    if (!(pixels > Sharpness)) return FewestSegments;
+    // A chord of angle a strays r (1 - cos(a / 2)) from its arc.
+    double step = 2 * std::acos(1 - static_cast<double>(Sharpness) / pixels);
+    double wanted = std::ceil(2 * Pi / step / 4) * 4;
+    return static_cast<int>(std::clamp(wanted, double{FewestSegments}, double{MostSegments}));
+}
+
 Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
     Mesh mesh;
     Vector2 size{std::abs(sprite.size.x), std::abs(sprite.size.y)};
@@ -32,22 +41,26 @@ Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
             break;
         }
         // Counter-clockwise from the bottom right corner, each corner a quarter circle.
+        const int quarter = SegmentsFor(radius) / 4;
         const Vector2 centres[] = {{half.x - radius, -half.y + radius},
                                    {half.x - radius, half.y - radius},
                                    {-half.x + radius, half.y - radius},
                                    {-half.x + radius, -half.y + radius}};
         for (int corner = 0; corner < 4; ++corner)
-            for (int step = 0; step <= CornerSegments; ++step) {
-                float angle =
-                    (static_cast<float>(corner) - 1 + static_cast<float>(step) / CornerSegments) * Pi / 2;
+            for (int step = 0; step <= quarter; ++step) {
+                float angle = (static_cast<float>(corner) - 1 +
+                               static_cast<float>(step) / static_cast<float>(quarter)) * Pi / 2;
                 outline.push_back(centres[corner] + OnEllipse({radius, radius}, angle));
             }
         break;
     }
-    case SpriteShape::Ellipse:
-        for (int step = 0; step < EllipseSegments; ++step)
-            outline.push_back(OnEllipse(half, 2 * Pi * static_cast<float>(step) / EllipseSegments));
+    case SpriteShape::Ellipse: {
+        const int segments = SegmentsFor(std::max(half.x, half.y));
+        for (int step = 0; step < segments; ++step)
+            outline.push_back(
+                OnEllipse(half, 2 * Pi * static_cast<float>(step) / static_cast<float>(segments)));
         break;
+    }
     case SpriteShape::Polygon: {
         int sides = std::max(sprite.sides, 3);
         for (int corner = 0; corner < sides; ++corner)
@@ -65,7 +78,8 @@ Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
         break;
     }
     case SpriteShape::Ring:
-        Ring(mesh, size, std::clamp(sprite.innerRadius, 0.0f, 1.0f), color);
+        Ring(mesh, size, std::clamp(sprite.innerRadius, 0.0f, 1.0f), color,
+             SegmentsFor(std::max(half.x, half.y)));
         return mesh;
     case SpriteShape::Rectangle:
     default:
@@ -92,16 +106,16 @@ void SpriteTessellator::Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vec
         mesh.triangles.insert(mesh.triangles.end(), {centre, previous, first});
 }
 
-void SpriteTessellator::Ring(Mesh& mesh, Vector2 size, float inner, Color color) {
+void SpriteTessellator::Ring(Mesh& mesh, Vector2 size, float inner, Color color, int segments) {
     Vector2 half = size / 2;
-    for (int step = 0; step < EllipseSegments; ++step) {
-        float angle = 2 * Pi * static_cast<float>(step) / EllipseSegments;
+    for (int step = 0; step < segments; ++step) {
+        float angle = 2 * Pi * static_cast<float>(step) / static_cast<float>(segments);
         Vertex(mesh, OnEllipse(half, angle), size, color);
         Vertex(mesh, OnEllipse(half * inner, angle), size, color);
     }
-    for (int step = 0; step < EllipseSegments; ++step) {
+    for (int step = 0; step < segments; ++step) {
         int outer = step * 2, hole = outer + 1;
-        int nextOuter = (step + 1) % EllipseSegments * 2, nextHole = nextOuter + 1;
+        int nextOuter = (step + 1) % segments * 2, nextHole = nextOuter + 1;
         mesh.triangles.insert(mesh.triangles.end(), {outer, nextOuter, hole, hole, nextOuter, nextHole});
     }
 }

@@ -14,15 +14,23 @@ class Sprite;
 
 class SpriteTessellator {
 public:
-    // Segments of a full ellipse and of a quarter circle of a rounded corner.
-    static constexpr int EllipseSegments = 48;
-    static constexpr int CornerSegments = 8;
+    // The most and fewest segments of a full circle; a quarter circle of a rounded corner takes
+    // a quarter of its circle's.
+    static constexpr int MostSegments = 48;
+    static constexpr int FewestSegments = 12;
+    // Curves are cut for this sharpness: no segment strays more than a third of a pixel from
+    // the curve on a phone's screen (about 160 pixels a world unit), so small shapes take few.
+    static constexpr float PixelsPerUnit = 160;
+    static constexpr float Sharpness = 0.33f;
 
     static Mesh Tessellate(const Sprite& sprite);
+    // The segments of a full circle of the radius in world units: a multiple of four between
+    // FewestSegments and MostSegments.
+    static int SegmentsFor(float radius);
 
 private:
     static void Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vector2 size, Color color);
-    static void Ring(Mesh& mesh, Vector2 size, float inner, Color color);
+    static void Ring(Mesh& mesh, Vector2 size, float inner, Color color, int segments);
     static int Vertex(Mesh& mesh, Vector2 position, Vector2 size, Color color);
 };
 

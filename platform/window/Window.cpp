@@ -119,12 +119,11 @@ int Window::Run(IWindowClient& client) {
         }
 
         DrawFrame(client);
-        ++frames;
         if (options.screenshot && frames >= options.screenshotFrame) {
             if (!SaveScreenshot(*options.screenshot)) result = 1;
             running = false;
         }
-        SDL_GL_SwapWindow(AsWindow(window));
+        Present();
         if (!options.stepEveryFrame && SDL_GL_GetSwapInterval() == 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
             if (spent < step) SDL_Delay(static_cast<std::uint32_t>((step - spent) * 1000));
@@ -283,7 +282,16 @@ void Window::ReleaseTargets() {
         }
 }
 
+void Window::Present() {
+    SDL_GL_SwapWindow(AsWindow(window));
+}
+
+void Window::Finish() {
+    glFinish();
+}
+
 void Window::DrawFrame(IWindowClient& client) {
+    Resize(&client);
     glBindFramebuffer(GL_FRAMEBUFFER, sampledFramebuffer ? sampledFramebuffer : resolvedFramebuffer);
     renderer->Draw(client.Roots(), client.Camera(), pixelWidth, pixelHeight);
     if (sampledFramebuffer) {
@@ -299,6 +307,7 @@ void Window::DrawFrame(IWindowClient& client) {
     glViewport(0, 0, width, height);
     glBlitFramebuffer(0, 0, pixelWidth, pixelHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++frames;
 }
 
 bool Window::SaveScreenshot(const std::filesystem::path& path) const {

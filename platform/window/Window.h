@@ -71,6 +71,13 @@ public:
     int Run(IWindowClient& client);
     void RequestQuit() { running = false; }
 
+    // Draws the client's roots into the offscreen picture and onto the window, without stepping
+    // the client; Run does it once a frame. Present shows it, Finish waits until the driver has
+    // drawn everything asked of it so far (for timing: a software driver draws late).
+    void DrawFrame(IWindowClient& client);
+    void Present();
+    void Finish();
+
     // Saves the last drawn frame as a PNG picture; false (logged) when it cannot.
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
@@ -88,7 +95,6 @@ private:
     int FreeFinger() const;
     // Keeps the offscreen picture and the camera's viewport at the window's size in pixels.
     void Resize(IWindowClient* client);
-    void DrawFrame(IWindowClient& client);
     void ReleaseTargets();
     void Close();
 

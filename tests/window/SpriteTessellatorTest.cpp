@@ -71,6 +71,21 @@ TEST(SpriteTessellator, EachShapeCoversItsAreaWithinItsBox) {
     }
 }
 
+TEST(SpriteTessellator, SmallCurvesTakeFewerSegments) {
+    int previous = 0;
+    for (float radius : {0.0f, 0.01f, 0.05f, 0.1f, 0.3f, 1.0f, 10.0f}) {
+        int segments = SpriteTessellator::SegmentsFor(radius);
+        EXPECT_EQ(segments % 4, 0) << radius;
+        EXPECT_GE(segments, previous) << radius;
+        EXPECT_GE(segments, SpriteTessellator::FewestSegments);
+        EXPECT_LE(segments, SpriteTessellator::MostSegments);
+        previous = segments;
+    }
+    EXPECT_EQ(SpriteTessellator::SegmentsFor(0.01f), SpriteTessellator::FewestSegments);
+    EXPECT_EQ(SpriteTessellator::SegmentsFor(10), SpriteTessellator::MostSegments);
+    EXPECT_LT(SpriteTessellator::SegmentsFor(0.1f), SpriteTessellator::SegmentsFor(0.3f));
+}
+
 TEST(SpriteTessellator, PolygonsAndStarsPointUp) {
     for (SpriteShape shape : {SpriteShape::Polygon, SpriteShape::Star}) {
         Sprite sprite;
