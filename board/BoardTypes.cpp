@@ -2,10 +2,17 @@
 
 #include "board/BlockChip.h"
 #include "board/Chip.h"
+#include "board/ChipGenerator.h"
+#include "board/ChipGeneratorBody.h"
+#include "board/ChipGeneratorCharge.h"
+#include "board/ChipGeneratorController.h"
+#include "board/ChipLimiter.h"
 #include "board/ChipPhysic.h"
 #include "board/CoconutCandy.h"
 #include "board/ContentOverlay.h"
+#include "board/DefaultChipGenerator.h"
 #include "board/EachSlotGravitationVariable.h"
+#include "board/ExtendedChipGenerator.h"
 #include "board/Gravitation.h"
 #include "board/LevelSlotExtension.h"
 #include "board/RealisticChipPhysic.h"
@@ -48,6 +55,8 @@
 #include "board/Slots.h"
 #include "board/SpriteLayerTrigger.h"
 #include "board/UIAreaRect.h"
+#include "board/Walls.h"
+#include "board/WallsVariable.h"
 #include "platform/Component.h"
 #include "platform/ShapeMeshBuilder.h"
 #include "platform/StorageElement.h"
@@ -95,7 +104,9 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<SlotModifier, SlotContent>(game, "KMatchThree.Core.SlotModifier")
         .Abstract()
         .With(order(3));
-    catalog.Register<ChipGenerator, SlotContent>(game, "KMatchThree.Core.ChipGenerator").With(order(5));
+    catalog.Register<ChipGenerator, SlotContent>(game, "KMatchThree.Core.ChipGenerator")
+        .Abstract()
+        .With(order(5));
     catalog.Register<IDestroyable>(game, "KMatchThree.Core.IDestroyable").Interface();
     catalog.Register<ILayered, IDestroyable>(game, "KMatchThree.Core.ILayered").Interface();
     catalog.Register<IColored>(game, "KMatchThree.Core.IColored").Interface();
@@ -141,6 +152,27 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<Gravitation, LevelSlotExtension>(game, "KMatchThree.Core.Gravitation");
     catalog.Register<EachSlotGravitationVariable, ContentInfoVariable, IFieldSensitiveVariable>(
         game, "KMatchThree.Core.EachSlotGravitationVariable");
+    catalog.Register<Walls, LevelSlotExtension>(game, "KMatchThree.Core.Walls");
+    catalog.Register<WallsVariable, ContentInfoVariable, IFieldSensitiveVariable>(game,
+                                                                                  "KMatchThree.Core.WallsVariable");
+
+    // Chip generation: the controller, the generators with their bodies, charges and cases, and
+    // the limiter among the field extensions.
+    catalog.Register<ChipGeneratorController, LevelContent>(game, "KMatchThree.Core.ChipGeneratorController");
+    catalog.Register<ChipGeneratorBody, Platform::Component>(game, "KMatchThree.Core.ChipGeneratorBody");
+    catalog.Register<ChipGeneratorCharge, SlotContent>(game, "KMatchThree.Core.ChipGeneratorCharge");
+    catalog.Register<ChipGeneratorChargeVariable, ContentInfoVariable>(
+        game, "KMatchThree.Core.ChipGeneratorChargeVariable");
+    catalog.Register<DefaultChipGenerator, ChipGenerator, IDefaultSlotContent>(
+               game, "KMatchThree.Core.DefaultChipGenerator")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<ExtendedChipGenerator, ChipGenerator, ISlotRectModifier>(
+        game, "KMatchThree.Core.ExtendedChipGenerator");
+    catalog.Register<ExtendedChipGenerator::ECGCase, ISerializable>(game,
+                                                                    "KMatchThree.Core.ExtendedChipGenerator+ECGCase")
+        .With(std::make_shared<SerializeShort>());
+    catalog.Register<ECGCasesVariable, ContentInfoVariable>(game, "KMatchThree.Core.ECGCasesVariable");
+    catalog.Register<ChipLimiter, LevelExtension>(game, "KMatchThree.Core.ChipLimiter");
 
     // The board itself: its cells and the slot map, with the bodies and behaviours their
     // templates name.
@@ -176,6 +208,10 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     // stars, the push parameters, the base of the script nodes, and the effect content that the
     // board emits by name.
     catalog.Register<LevelGameplay, LevelContent>(game, "KMatchThree.Core.LevelGameplay");
+    catalog.Register<LevelGameplay::Task>(game, "KMatchThree.Core.LevelGameplay+Task").Abstract();
+    catalog.Register<LevelGameplay::InternalTask, LevelGameplay::Task>(
+               game, "KMatchThree.Core.LevelGameplay+InternalTask")
+        .Abstract();
     catalog.Register<LevelStars, ISerializable>(game, "KMatchThree.Core.LevelStars")
         .With(std::make_shared<SerializeShort>());
     catalog.Register<ExplosionParameters, ISerializable>(game, "KMatchThree.Core.ExplosionParameters");

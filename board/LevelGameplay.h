@@ -8,6 +8,11 @@
 
 // The gameplay content of a level: its state, score and the settings that the board reads. The
 // rule sets derive from it; this is the part of it the board relies on.
+namespace KMatchThree {
+class Field;
+class LevelEvents;
+} // namespace KMatchThree
+
 namespace KMatchThree::Core {
 
 class ColorBake;
@@ -15,17 +20,44 @@ class ItemColorPalette;
 class Score;
 class Slots;
 
-// One task of the gameplay's turn loop.
-class LevelGameplayTask {
+class LevelGameplay;
+
+// One task of the gameplay's turn loop. The gameplay makes a task of a kind once, binds it to
+// itself and its field, runs OnCreate and reuses the object for every later run of that kind, so
+// what a task keeps survives from one run to the next. The gameplay holds its tasks; a task refers
+// back to the gameplay and the field weakly.
+class LevelGameplayTask : public std::enable_shared_from_this<LevelGameplayTask> {
 public:
     virtual ~LevelGameplayTask() = default;
+
+    std::shared_ptr<Field> field() const { return fieldRef.lock(); }
+    std::shared_ptr<LevelGameplay> gameplay() const { return gameplayRef.lock(); }
+    void SetField(const std::shared_ptr<Field>& value) { fieldRef = value; }
+    void SetGameplay(const std::shared_ptr<LevelGameplay>& value) { gameplayRef = value; }
+    // The field's event hub, taken by OnCreate.
+    std::shared_ptr<LevelEvents> events;
+
+    // The registered name of the task's kind ("GravityTask"), or "Task" for an unregistered one.
+    virtual std::string ToString() const;
+    // Once, when the gameplay makes the task: takes the event hub from the gameplay's context.
+    virtual void OnCreate();
+    // The task's work, run to its end by the turn loop as a nested routine.
+    virtual Kovrel::Routine Logic() = 0;
+
+private:
+    std::weak_ptr<Field> fieldRef;
+    std::weak_ptr<LevelGameplay> gameplayRef;
 };
+
+// The kind of task that the gameplay's internal queue holds and reuses.
+class LevelGameplayInternalTask : public LevelGameplayTask {};
 
 class LevelGameplay : public LevelContent {
 public:
     enum class State { Default = 0, Playing = 1, WaitTurn = 2, LevelComplete = 4, LevelFailed = 8, GoalsComplete = 16 };
     // The tasks of the turn loop (declared outside, so that the event hubs can name it).
     using Task = LevelGameplayTask;
+    using InternalTask = LevelGameplayInternalTask;
 
     State state = State::Default;
     std::shared_ptr<Score> score;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/Chip.h"
+#include "board/ChipGenerator.h"
 #include "board/SlotContent.h"
 #include "platform/Rect.h"
 #include "platform/SideFlags.h"

@@ -369,6 +369,5 @@ void Block::Deserialize(Kovrel::Serialization::Reader& reader) {
 }
 
 const TypeInfo& SlotModifier::GetContentBaseType() const { return TypeOf<SlotModifier>(); }
-const TypeInfo& ChipGenerator::GetContentBaseType() const { return TypeOf<ChipGenerator>(); }
 
 } // namespace KMatchThree::Core

@@ -207,11 +207,7 @@ protected:
     SlotModifier() = default;
 };
 
-// Chip generators (content order 5).
-class ChipGenerator : public SlotContent {
-public:
-    const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
-};
+// Chip generators (content order 5) are declared in board/ChipGenerator.h.
 
 // Routes IDestroyable to the slot content's own members and keeps the kind's score reward. A
 // kind with a visible destruction of its own overrides Destroying; this one ends at once.

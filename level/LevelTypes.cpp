@@ -1,12 +1,13 @@
 #include "level/LevelTypes.h"
 
+#include "board/ContentIDVariable.h"
 #include "board/FieldBoosterLists.h"
 #include "board/LevelScriptNode.h"
 #include "level/BoosterSetVariable.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionSizeVariable.h"
-#include "level/ContentIDVariable.h"
 #include "level/FieldBooster.h"
+#include "level/GravityTask.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -22,6 +23,9 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
                                                                   "KMatchThree.Core.CollectionSizeVariable");
 
     catalog.Register<BuildLevelNode, LevelScriptNode>(game, "KMatchThree.Core.BuildLevelNode");
+
+    // The tasks of the turn loop.
+    catalog.Register<GravityTask, LevelGameplay::InternalTask>(game, "KMatchThree.Core.GravityTask");
 
     // The field fills and empties the booster lists through these.
     FieldBoosterLists::Install(&FieldBooster::FillBoosterLists, &FieldBooster::ClearBoosterLists);

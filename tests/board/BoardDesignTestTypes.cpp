@@ -1,10 +1,10 @@
 #include "tests/board/BoardDesignTestTypes.h"
 
+#include "board/ContentIDVariable.h"
 #include "board/ContentInfoVariable.h"
 #include "board/LevelScriptBase.h"
 #include "level/BoosterSetVariable.h"
 #include "level/CollectionSizeVariable.h"
-#include "level/ContentIDVariable.h"
 #include "platform/NodeGraph.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/Chip.h"
+#include "board/ChipGenerator.h"
 #include "board/ILocalizedLevelScriptNode.h"
 #include "board/LevelContent.h"
 #include "board/LevelScriptNode.h"
@@ -48,6 +49,7 @@ public:
 class TestGenerator final : public KMatchThree::Core::ChipGenerator {
 public:
     bool IsUniqueContent() const override { return true; }
+    std::shared_ptr<KMatchThree::Core::ContentInfo> GetNextChipInfo() override { return nullptr; }
 };
 
 // A field extension with a count and a content ID, as the chip limiter has.

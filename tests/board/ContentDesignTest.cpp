@@ -1,8 +1,8 @@
+#include "board/ContentIDVariable.h"
 #include "board/ContentInfo.h"
 #include "board/ContentInfoVariable.h"
 #include "level/BoosterSetVariable.h"
 #include "level/CollectionSizeVariable.h"
-#include "level/ContentIDVariable.h"
 #include "tests/board/BoardCatalogue.h"
 #include "tests/platform/LogCapture.h"
 

@@ -127,6 +127,7 @@ public:
 class TGenerator : public DestroyableContent<ChipGenerator> {
 public:
     bool IsUniqueContent() const override { return true; }
+    std::shared_ptr<KMatchThree::Core::ContentInfo> GetNextChipInfo() override { return nullptr; }
 };
 
 // A 2 x 2 block that a match beside any of its slots hits.

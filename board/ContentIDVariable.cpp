@@ -1,4 +1,4 @@
-#include "level/ContentIDVariable.h"
+#include "board/ContentIDVariable.h"
 
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
