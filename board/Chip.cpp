@@ -202,6 +202,27 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
     std::shared_ptr<Slot> previousWaypoint;
     Stage stage = Stage::Idle;
 
+    // A chip that was killed or lost its slot while the routine waited has nowhere to go: left
+    // running it would walk toward the field's origin for ever and keep the locks it holds, so the
+    // next chip through one of those slots would wait for good. It ends at the next resume
+    // instead, letting go of what it holds (a lock it is still waiting for is another chip's).
+    auto gone = [&self] { return !self->IsAlive() || !self->slotModule || !self->slotModule->HasSlot(); };
+    auto leave = [&](bool holdsWaypoint) {
+        self->falling = false;
+        slotLocker->Unlock(previousWaypoint);
+        if (holdsWaypoint)
+            slotLocker->Unlock(waypoint);
+        self->simulationProcess = {};
+    };
+    // The lock of the next slot, waiting a frame at a time while another chip holds it.
+    auto lockWaypoint = [&]() -> Routine {
+        while (!slotLocker->Lock(waypoint)) {
+            co_yield Kovrel::NextFrame{};
+            if (gone())
+                co_return;
+        }
+    };
+
     while (true) {
         switch (stage) {
         case Stage::Idle:
@@ -210,6 +231,11 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
                 co_return;
             }
             co_yield Kovrel::NextFrame{};
+            // A chip at rest holds no lock.
+            if (gone()) {
+                leave(false);
+                co_return;
+            }
             stage = Stage::FrameCheck;
             break;
 
@@ -220,15 +246,16 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
                 stage = Stage::Idle;
                 break;
             }
-            if (!self->slotModule || !self->slotModule->HasSlot()) {
-                self->simulationProcess = {};
-                co_return;
-            }
             if (self->GravityReaction()) {
                 previousWaypoint = waypoint;
                 waypoint = self->TakeWaypoint();
-                if (waypoint && Vector2::Distance(self->Position(), waypoint->Position()) <= LockDistance)
-                    co_yield slotLocker->Locking(waypoint);
+                if (waypoint && Vector2::Distance(self->Position(), waypoint->Position()) <= LockDistance) {
+                    co_yield lockWaypoint();
+                    if (gone()) {
+                        leave(false);
+                        co_return;
+                    }
+                }
                 slotLocker->Unlock(previousWaypoint);
                 previousWaypoint = nullptr;
             }
@@ -249,8 +276,13 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
             break;
 
         case Stage::Step: {
-            while (self->lockPosition)
+            while (self->lockPosition) {
                 co_yield Kovrel::NextFrame{};
+                if (gone()) {
+                    leave(true);
+                    co_return;
+                }
+            }
             if (destroyable && destroyable->destroying()) {
                 self->falling = false;
                 if (waypoint && waypoint->IsAlive())
@@ -311,7 +343,11 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
                             // Another chip passes through that slot: wait for it and start again
                             // from the initial speed.
                             velocity = 0;
-                            co_yield slotLocker->Locking(waypoint);
+                            co_yield lockWaypoint();
+                            if (gone()) {
+                                leave(false);
+                                co_return;
+                            }
                         }
                         slotLocker->Unlock(previousWaypoint);
                         previousWaypoint = nullptr;
@@ -329,6 +365,10 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
                 }
             }
             co_yield Kovrel::NextFrame{};
+            if (gone()) {
+                leave(true);
+                co_return;
+            }
             self->falling = false;
             stage = Stage::Settle;
             break;
@@ -338,6 +378,10 @@ Routine Chip::SimulationProcess(std::shared_ptr<Chip> self) {
                 const float step = velocity * DeltaTime(*self);
                 self->SetLocalPosition(Vector2::MoveTowards(self->localPosition(), Vector2(), step));
                 co_yield Kovrel::NextFrame{};
+                if (gone()) {
+                    leave(true);
+                    co_return;
+                }
             }
             stage = Stage::Land;
             break;
@@ -376,6 +420,9 @@ void Chip::AddImpuls(Vector2 value) {
     auto chipPhysic = physic();
     if (!IsAlive() || !chipPhysic || !chipPhysic->bouncing || !icon || !simulation ||
         !simulation->AllowAnimations())
+        return;
+    // A broken push (a zero radius divided through somewhere) must not turn the icon into NaN.
+    if (!std::isfinite(value.x) || !std::isfinite(value.y))
         return;
     impuls += value;
     if (impuls.Magnitude() > chipPhysic->impulsMax)
