@@ -1,5 +1,7 @@
 #include "app/ApplicationTypes.h"
 #include "app/Catalogue.h"
+#include "app/GameLaunch.h"
+#include "platform/CatalogText.h"
 #include "utility/KDebug.h"
 
 #include <filesystem>
@@ -32,5 +34,13 @@ int main(int argc, char** argv) {
         if (arg == "--data" && i + 1 < argc)
             data = argv[++i];
     }
-    return Pindlewood::ReportCatalogue(data, std::cout) ? 0 : 1;
+    Platform::CatalogText::SetRoot(data);
+    // The game starts up headless: settings and save data are read, the launch steps run and the
+    // level catalogue loads; it quits once it has reported what it found.
+    Pindlewood::GameLaunch game;
+    if (!game.RunUntilReady())
+        std::cerr << "The start-up did not finish\n";
+    bool found = Pindlewood::ReportCatalogue(data, std::cout);
+    game.Quit();
+    return found ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SaveModule.h"
 #include "serialization/ISerializable.h"
 #include "utility/OrderedMap.h"
 
@@ -7,11 +8,12 @@
 #include <string>
 #include <vector>
 
-// The player's best score of every level, grouped by world name. Callers compare before they
-// store a score and mark the save dirty themselves.
+// The save module of the player's best score of every level, grouped by world name. Callers
+// compare before they store a score and mark the module dirty themselves. Reached through
+// PlayerData::levelProgress().
 namespace KMatchThree::Meta {
 
-class LevelProgressModule final : public Kovrel::Serialization::ISerializable {
+class LevelProgressModule final : public Platform::SaveModule {
 public:
     // The record of one level: its ID as the level catalogue gives it, and its best score.
     class Level final : public Kovrel::Serialization::ISerializable {

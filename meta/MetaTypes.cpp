@@ -1,8 +1,12 @@
 #include "meta/MetaTypes.h"
 
 #include "board/LevelScriptOrdered.h"
+#include "meta/Inventory.h"
 #include "meta/LevelProgressModule.h"
+#include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
+#include "meta/StoreData.h"
+#include "platform/SaveModule.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -13,9 +17,12 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     using Kovrel::Serialization::SerializeAs;
     using Kovrel::Serialization::SerializeShort;
     using Meta::LevelProgressModule;
+    using Platform::SaveModule;
     auto& game = catalog.AddModule("Pindlewood");
 
-    catalog.Register<LevelProgressModule, ISerializable>(game, "KMatchThree.Meta.LevelProgressModule")
+    catalog.Register<Meta::PlayerData::DataInfo, SaveModule>(game, "KMatchThree.Meta.PlayerData+DataInfo");
+    catalog.Register<Kovrel::Store::Inventory, SaveModule>(game, "Kovrel.Store.Inventory");
+    catalog.Register<LevelProgressModule, SaveModule>(game, "KMatchThree.Meta.LevelProgressModule")
         .With(std::make_shared<SerializeShort>());
     catalog
         .Register<LevelProgressModule::World, ISerializable>(game,
@@ -25,6 +32,9 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
         .Register<LevelProgressModule::Level, ISerializable>(game,
                                                              "KMatchThree.Meta.LevelProgressModule+Level")
         .With(std::make_shared<SerializeAs>("LevelProgress"));
+    catalog.Register<Kovrel::Features::LifeSystemData, SaveModule>(game, "Kovrel.Features.LifeSystemData");
+    catalog.Register<Kovrel::Store::StoreData, SaveModule>(game, "Kovrel.Store.StoreData");
+    catalog.Register<Kovrel::Store::StoreData::Keychain, ISerializable>(game, "Kovrel.Store.StoreData+Keychain");
 
     // A selected level shows the player's best score from the level progress; a world without
     // progress gets an empty progress record.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace Platform {
@@ -15,14 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::function<void(AtomicFile::Step)>& StepHook() {
-    static std::function<void(AtomicFile::Step)> hook;
+std::function<void(AtomicFile::Step, const fs::path&)>& StepHook() {
+    static std::function<void(AtomicFile::Step, const fs::path&)> hook;
     return hook;
-}
-
-void Reached(AtomicFile::Step step) {
-    if (auto& hook = StepHook())
-        hook(step);
 }
 
 std::string ErrnoText() { return std::strerror(errno); }
@@ -69,19 +65,24 @@ AtomicFile::Result Fail(const fs::path& path, const std::string& what) {
 
 } // namespace
 
-void AtomicFile::SetStepHook(std::function<void(Step)> hook) { StepHook() = std::move(hook); }
+void AtomicFile::SetStepHook(std::function<void(Step, const fs::path&)> hook) { StepHook() = std::move(hook); }
 
 AtomicFile::Result AtomicFile::Write(const fs::path& path, std::string_view data, const Options& options) {
     fs::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
     // mkstemp gives a name no other writer uses; the final mode is set before the data goes in.
+    // RemoveTemporaries knows the pattern.
     std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
     int raw = ::mkstemp(pattern.data());
     if (raw < 0)
         return Fail(path, "temporary file: " + ErrnoText());
     Descriptor file(raw);
     fs::path temp(pattern);
+    auto reached = [&path](Step step) {
+        if (auto& hook = StepHook())
+            hook(step, path);
+    };
     auto abandon = [&](const std::string& what) {
         std::string why = what + ": " + ErrnoText();
         file.Close();
@@ -90,18 +91,18 @@ AtomicFile::Result AtomicFile::Write(const fs::path& path, std::string_view data
     };
     if (::fchmod(file.Get(), static_cast<mode_t>(options.mode)) != 0)
         return abandon("mode");
-    Reached(Step::TempCreated);
+    reached(Step::TempCreated);
     if (!WriteAll(file.Get(), data))
         return abandon("write");
-    Reached(Step::DataWritten);
+    reached(Step::DataWritten);
     if (::fsync(file.Get()) != 0)
         return abandon("sync");
     if (!file.Close())
         return abandon("close");
-    Reached(Step::DataSynced);
+    reached(Step::DataSynced);
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return abandon("rename");
-    Reached(Step::Renamed);
+    reached(Step::Renamed);
     // The rename itself lasts only once the folder's entry is on disk.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -109,7 +110,7 @@ AtomicFile::Result AtomicFile::Write(const fs::path& path, std::string_view data
         if (::fsync(dir) != 0)
             Kovrel::KDebug::Log::Error("Cannot sync the folder " + folder.string() + ": " + ErrnoText());
     }
-    Reached(Step::FolderSynced);
+    reached(Step::FolderSynced);
     return Result{true, {}};
 }
 
@@ -152,6 +153,18 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path, std::size_t ma
         text.append(buffer, static_cast<std::size_t>(got));
     }
     return text;
+}
+
+void AtomicFile::RemoveTemporaries(const fs::path& path) {
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string prefix = "." + path.filename().string() + ".tmp-";
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+        if (it->path().filename().string().starts_with(prefix))
+            stale.push_back(it->path());
+    for (auto& file : stale)
+        fs::remove(file, error);
 }
 
 std::optional<fs::path> AtomicFile::SetAside(const fs::path& path) {

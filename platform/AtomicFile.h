@@ -55,8 +55,11 @@ public:
     // ("name.bad", "name.bad2", ...), never replacing one. The new path, or none (logged).
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
 
-    // Called after each step of every write (tests kill the process there).
-    static void SetStepHook(std::function<void(Step)> hook);
+    // Removes the temporary files that writes of this file left when the process died mid-way.
+    static void RemoveTemporaries(const std::filesystem::path& path);
+
+    // Called after each step of every write with the target's path (tests kill the process there).
+    static void SetStepHook(std::function<void(Step, const std::filesystem::path&)> hook);
 
     static constexpr std::size_t DefaultMaxSize = 64u << 20;
 };

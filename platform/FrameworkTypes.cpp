@@ -12,6 +12,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/NodeGraph.h"
 #include "platform/Renderer.h"
+#include "platform/SaveModule.h"
 #include "platform/SceneObject.h"
 #include "platform/Shape2D.h"
 #include "platform/ShapeMesh.h"
@@ -40,6 +41,7 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
 
     catalog.Register<IStorageElement, ISerializable>(framework, "Platform.IStorageElement").Interface();
 
+    catalog.Register<SaveModule, ISerializable>(framework, "Platform.SaveModule").Abstract();
     catalog.Register<SceneObject, ISerializable>(framework, "Platform.SceneObject");
     catalog.Register<Component, ISerializable>(framework, "Platform.Component");
     catalog.Register<Renderer, Component>(framework, "Platform.Renderer");

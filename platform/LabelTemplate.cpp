@@ -1,6 +1,7 @@
 #include "platform/LabelTemplate.h"
 
 #include "platform/LabelValues.h"
+#include "platform/RefreshAllUI.h"
 #include "platform/TextLabel.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
@@ -69,7 +70,10 @@ void LabelTemplate::Listen(bool on) {
     if (!on) {
         if (listening)
             LabelValues::OnChanged().Remove(*listening);
+        if (refreshing)
+            OnRefreshAllUI().Remove(*refreshing);
         listening.reset();
+        refreshing.reset();
         return;
     }
     if (listening)
@@ -78,6 +82,10 @@ void LabelTemplate::Listen(bool on) {
     listening = LabelValues::OnChanged().Add([self](const std::string& name) {
         auto held = std::static_pointer_cast<LabelTemplate>(self.lock());
         if (held && held->format.find("{" + name + "}") != std::string::npos)
+            held->Refresh();
+    });
+    refreshing = OnRefreshAllUI().Add([self] {
+        if (auto held = std::static_pointer_cast<LabelTemplate>(self.lock()))
             held->Refresh();
     });
 }

@@ -12,7 +12,7 @@
 // process-wide table (LabelValues); a placeholder that neither knows stays as written, so a
 // missing value shows. The result goes to the text label on the same object. The label refreshes
 // when it is enabled, when one of its own values is set, and while enabled when a table value
-// changes. Found by ID through the tagged behaviours ("LevelNumber", "Field.Score").
+// changes or all UI is refreshed (RefreshAllUI). Found by ID through the tagged behaviours ("LevelNumber", "Field.Score").
 namespace Platform {
 
 class LabelTemplate final : public ComponentOf<LabelTemplate, TaggedBehaviour> {
@@ -45,6 +45,7 @@ private:
     std::string format;
     Kovrel::OrderedMap<std::string, std::string> values;
     std::optional<Kovrel::EventToken> listening;
+    std::optional<Kovrel::EventToken> refreshing;
 };
 
 } // namespace Platform

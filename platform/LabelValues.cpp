@@ -7,6 +7,29 @@ std::map<std::string, LabelValues::Provider>& LabelValues::Values() {
     return values;
 }
 
+std::vector<std::pair<std::string, std::function<void()>>>& LabelValues::Loaders() {
+    static std::vector<std::pair<std::string, std::function<void()>>> loaders;
+    return loaders;
+}
+
+void LabelValues::AddLoader(const std::string& name, std::function<void()> loader) {
+    for (auto& entry : Loaders())
+        if (entry.first == name) {
+            entry.second = std::move(loader);
+            return;
+        }
+    Loaders().emplace_back(name, std::move(loader));
+}
+
+void LabelValues::Load() {
+    auto loaders = Loaders();
+    for (auto& [name, loader] : loaders)
+        if (loader)
+            loader();
+}
+
+void LabelValues::ClearLoaders() { Loaders().clear(); }
+
 Kovrel::Event<const std::string&>& LabelValues::OnChanged() {
     static Kovrel::Event<const std::string&> changed;
     return changed;

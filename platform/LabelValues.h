@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The process-wide table of named values that labels show ("Coin", "Coin_symbol", "Lives",
 // "IsLaunched"). A value is a fixed text or a provider asked at the moment a label reads it, so
@@ -33,8 +34,16 @@ public:
 
     static Kovrel::Event<const std::string&>& OnChanged();
 
+    // Loaders register the values of one subsystem (the currencies, the lives, "IsLaunched"); the
+    // launch runs them all, in the order they were first added, at launch order -1000. Adding a
+    // loader again under its name replaces it in place.
+    static void AddLoader(const std::string& name, std::function<void()> loader);
+    static void Load();
+    static void ClearLoaders();
+
 private:
     static std::map<std::string, Provider>& Values();
+    static std::vector<std::pair<std::string, std::function<void()>>>& Loaders();
 };
 
 } // namespace Platform

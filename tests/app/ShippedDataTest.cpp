@@ -38,7 +38,12 @@ TEST(ShippedData, LevelsAndContentReadCleanly) {
                     hasLevel = build->level && !build->level->slots.empty();
             EXPECT_TRUE(hasLevel) << script->ToString();
         }
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+    // The loading reports its time; nothing else is said.
+    std::vector<std::string> complaints;
+    for (std::size_t i = 0; i < log.Count(); ++i)
+        if (log.Kinds()[i] != Kovrel::KDebug::MessageKind::Plain || !log.Texts()[i].starts_with("Loading: "))
+            complaints.push_back(log.Texts()[i]);
+    EXPECT_EQ(complaints, std::vector<std::string>{});
 }
 
 TEST(ShippedData, TheGameReportsItsCatalogue) {

@@ -14,6 +14,7 @@
 #include "meta/InitialPoint.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/PlayerData.h"
+#include "platform/SaveContainer.h"
 #include "platform/LabelTemplate.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
@@ -385,6 +386,7 @@ TEST_F(LevelFileTest, SelectingALevelFillsItsNumberAndBestScore) {
     script.order = 7;
     script.worldName = "SelectionTestWorld";
     script.ID = "Sel_7";
+    Platform::SaveContainer::SetMain(std::make_shared<Platform::SaveContainer>());
     auto& progress = *KMatchThree::Meta::PlayerData::levelProgress();
     ASSERT_FALSE(progress.GetWorldPropgress(script.worldName, false));
     script.OnSelect();

@@ -35,7 +35,10 @@ TEST(AtomicFileTest, WritesReplacesAndLeavesNoTemporaryFile) {
     TempFolder folder;
     auto path = folder / "save.ks";
     std::vector<AtomicFile::Step> steps;
-    AtomicFile::SetStepHook([&](AtomicFile::Step step) { steps.push_back(step); });
+    AtomicFile::SetStepHook([&](AtomicFile::Step step, const fs::path& target) {
+        EXPECT_EQ(target, path);
+        steps.push_back(step);
+    });
     EXPECT_TRUE(AtomicFile::Write(path, "first"));
     AtomicFile::SetStepHook({});
     EXPECT_TRUE(AtomicFile::Write(path, std::string("se\0cond", 7), 0600));

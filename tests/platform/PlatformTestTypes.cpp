@@ -30,6 +30,8 @@ void RegisterPlatformTestTypes() {
     catalog.Register<TestSpecialItem, TestItem>(module, "PindlewoodTests.TestSpecialItem");
     catalog.Register<TestForeignItem, Platform::IStorageElement>(module, "PindlewoodTests.TestForeignItem");
     catalog.Register<TestNode, Platform::GraphNode>(module, "PindlewoodTests.TestNode");
+    catalog.Register<TestCounterModule, Platform::SaveModule>(module, "PindlewoodTests.TestCounterModule");
+    catalog.Register<TestListModule, Platform::SaveModule>(module, "PindlewoodTests.TestListModule");
 }
 
 } // namespace PindlewoodTests

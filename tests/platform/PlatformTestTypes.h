@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GraphNode.h"
+#include "platform/SaveModule.h"
 #include "platform/StorageElement.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
@@ -69,6 +70,35 @@ public:
     void OnPortPushed(const Platform::GraphPort& source, const Platform::GraphPort& target,
                       const Platform::PortValues& values) override;
     Platform::PortValues OnPortPulled(const Platform::GraphPort& source, const Platform::GraphPort& target) override;
+};
+
+// Save modules with a number and a text (key "testcountermodule") and a list of texts (key
+// "testlistmodule").
+class TestCounterModule final : public Platform::SaveModule {
+public:
+    int value = 0;
+    std::string note;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override {
+        writer.Write("value", value);
+        writer.Write("note", note);
+    }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        reader.Read("value", value);
+        reader.Read("note", note);
+    }
+};
+
+class TestListModule final : public Platform::SaveModule {
+public:
+    std::vector<std::string> names;
+
+    void Serialize(Kovrel::Serialization::Writer& writer) const override { writer.Write("names", names); }
+    void Deserialize(Kovrel::Serialization::Reader& reader) override {
+        names.clear();
+        for (auto& name : reader.ReadCollection<std::string>("names"))
+            names.push_back(name);
+    }
 };
 
 } // namespace PindlewoodTests

@@ -1,0 +1,21 @@
+#include "meta/MetaLaunch.h"
+
+#include "meta/InitialPoint.h"
+#include "meta/Launcher.h"
+#include "meta/PlayerData.h"
+#include "platform/LabelValues.h"
+#include "platform/LaunchOrder.h"
+
+#include <memory>
+
+namespace KMatchThree {
+
+void RegisterMetaLaunchSteps(Platform::LaunchSequence& launch, std::optional<std::string> settingsKey) {
+    using Platform::LaunchOrder;
+    launch.AddHook(std::make_shared<Launcher>(std::move(settingsKey)));
+    Platform::LabelValues::AddLoader("Launcher", [] { Launcher::AddReferences(); });
+    launch.Add({LaunchOrder::PlayerData}, "PlayerData.OnLaunch", [] { Meta::PlayerData::OnLaunch(); });
+    launch.AddRoutine({LaunchOrder::StartUp}, "InitialPoint.Logic", [] { return InitialPoint::Logic(); });
+}
+
+} // namespace KMatchThree
