@@ -125,6 +125,8 @@ void Field::OnAddToSpace(Platform::PlaySpace& space) {
     root->SetLocalPosition({0, 0, 0});
     // Invisible until it is shown.
     root->SetLocalScale({0, 0, 0});
+    // Touches read in the field's own space, where slot (x, y) is centred on ((x + 0.5) 0.7, ...).
+    space.Touches().SetReference(root);
 }
 
 void Field::OnRemoveFromSpace(Platform::PlaySpace& space) {
@@ -132,6 +134,8 @@ void Field::OnRemoveFromSpace(Platform::PlaySpace& space) {
     // Routines go before the contents they hold.
     scheduler.StopAll();
     fieldContext->Destroy();
+    if (root && space.Touches().Reference() == root)
+        space.Touches().SetReference(nullptr);
     if (root)
         root->Destroy();
     root.reset();

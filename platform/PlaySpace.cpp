@@ -44,6 +44,7 @@ void PlaySpace::Remove(SpaceEntity& entity) {
 
 void PlaySpace::Step(float unscaledDelta) {
     clock.Advance(unscaledDelta);
+    touches.Update();
     scheduler.Step();
     for (auto& item : std::vector(items))
         if (item->IsAlive() && item->WantsUpdate() && item->Space().get() == this)

@@ -42,8 +42,9 @@ public:
     // Every entity placed in the space, in the order they came.
     const std::vector<std::shared_ptr<SpaceEntity>>& Items() const { return items; }
 
-    // One frame: the clock advances, the scheduler steps, then every entity that takes part in
-    // the update gets UpdateFrame, in order; touches end their frame last.
+    // One frame: the clock advances, the touch control raises its events, the scheduler steps,
+    // then every entity that takes part in the update gets UpdateFrame, in order; touches end
+    // their frame last.
     void Step(float unscaledDelta);
 
     // Kills everything in the space and stops its routines.

@@ -7,8 +7,23 @@
 namespace Platform {
 
 void TouchTracker::Inject(Touch touch) {
+    if (uiHitTest && uiHitTest(touch.position))
+        touch.overUI = true;
     for (auto& existing : touches)
         if (existing.finger == touch.finger) {
+            if (existing.phase == TouchPhase::Began) {
+                if (touch.IsComplete()) {
+                    // Lifted in the frame it went down: the end follows next frame.
+                    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                                 [&](const Touch& t) { return t.finger == touch.finger; }),
+                                  waiting.end());
+                    waiting.push_back(touch);
+                } else {
+                    existing.position = touch.position;
+                    existing.overUI = touch.overUI;
+                }
+                return;
+            }
             existing = touch;
             return;
         }
@@ -22,14 +37,44 @@ const Touch* TouchTracker::Find(int finger) const {
     return nullptr;
 }
 
+void TouchTracker::Update() {
+    // Handlers may inject or clear; the frame's touches as they stand now are what is raised.
+    auto frame = touches;
+    for (auto& touch : frame) {
+        auto isDown = std::find(down.begin(), down.end(), touch.finger);
+        if (touch.IsComplete()) {
+            // An end of a finger that never began here ends nothing.
+            if (isDown == down.end())
+                continue;
+            down.erase(isDown);
+            onTouchEnd.Raise(touch);
+            continue;
+        }
+        // A new press of a finger that is down (its end was lost) begins again.
+        if (isDown == down.end() || touch.phase == TouchPhase::Began) {
+            if (isDown == down.end())
+                down.push_back(touch.finger);
+            onTouchBegin.Raise(touch);
+        }
+        onTouch.Raise(touch);
+    }
+}
+
 void TouchTracker::EndFrame() {
-    touches.erase(std::remove_if(touches.begin(), touches.end(),
-                                 [](const Touch& t) {
-                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                 }),
+    touches.erase(std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return t.IsComplete(); }),
                   touches.end());
     for (auto& touch : touches)
         touch.phase = TouchPhase::Stationary;
+    auto next = std::move(waiting);
+    waiting.clear();
+    for (auto& touch : next)
+        Inject(touch);
+}
+
+void TouchTracker::Clear() {
+    touches.clear();
+    waiting.clear();
+    down.clear();
 }
 
 Vector2 TouchTracker::ToReference(Vector2 world) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "utility/Vector.h"
 
 #include <memory>
 
@@ -27,6 +28,11 @@ public:
     // rectangle (added when missing) to the viewport. When anything changed, every rectangle
     // under the root, inactive ones included, is told that its dimensions changed.
     void FitToCamera(const ViewCamera& camera);
+
+    // Whether a world position lies on a shown UI graphic of this canvas (an active object's
+    // enabled graphic whose layout rectangle holds it): touches there are over the UI. Layout-only
+    // rectangles, whose graphics are disabled, let touches through.
+    bool IsOverGraphic(Vector2 world) const;
 };
 
 } // namespace Platform

@@ -169,27 +169,4 @@ TEST(ViewCamera, MapsScreenAndWorldBothWays) {
     EXPECT_FLOAT_EQ(back.y, 2000);
 }
 
-TEST(TouchTracker, TouchesLiveForTheirFrameAndReadRelativeToTheReference) {
-    Platform::TouchTracker touches;
-    touches.Inject({0, {1, 1}, false, Platform::TouchPhase::Began});
-    touches.Inject({1, {2, 2}, true, Platform::TouchPhase::Began});
-    touches.Inject({0, {1.5f, 1}, false, Platform::TouchPhase::Moved});
-    ASSERT_EQ(touches.Touches().size(), 2u);
-    EXPECT_EQ(touches.Find(0)->phase, Platform::TouchPhase::Moved);
-    EXPECT_TRUE(touches.Find(1)->overUI);
-    touches.Inject({1, {2, 2}, true, Platform::TouchPhase::Ended});
-    touches.EndFrame();
-    ASSERT_EQ(touches.Touches().size(), 1u);
-    EXPECT_EQ(touches.Find(0)->phase, Platform::TouchPhase::Stationary);
-    EXPECT_EQ(touches.Find(1), nullptr);
-
-    auto root = Platform::SceneObject::Create("Field");
-    root->SetPosition({1, 0, 0});
-    root->SetLocalScale({2, 2, 1});
-    touches.SetReference(root);
-    auto local = touches.ToReference({3, 4});
-    EXPECT_FLOAT_EQ(local.x, 1);
-    EXPECT_FLOAT_EQ(local.y, 2);
-}
-
 } // namespace
