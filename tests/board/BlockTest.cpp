@@ -70,7 +70,9 @@ void AddTemplate(const std::string& name, const std::shared_ptr<Platform::SceneO
 
 std::shared_ptr<Platform::SceneObject> OutlineRoot(bool withRenderer) {
     auto root = std::make_shared<Platform::SceneObject>();
-    root->AddComponent(std::make_shared<SlotsBody>());
+    auto body = std::make_shared<SlotsBody>();
+    body->slotRendererPath = "Area";
+    root->AddComponent(body);
     if (withRenderer) {
         auto area = std::make_shared<Platform::SceneObject>();
         area->SetName("Area");
@@ -356,20 +358,20 @@ TEST(Block, LayoutBlocksOfOneTemplateShareOneSlotBodyThatOutlinesAllTheirSlots) 
     EXPECT_EQ(bodyOf(second), shared);
     ASSERT_NE(bodyOf(third), nullptr);
     EXPECT_NE(bodyOf(third), shared);
-    EXPECT_EQ(shared->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{0, 0}, {3, 1}}));
-    EXPECT_EQ(bodyOf(third)->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{1, 1}}));
+    EXPECT_EQ(shared->slotRenderer->GetSlots(), (std::vector<GridPoint>{{0, 0}, {3, 1}}));
+    EXPECT_EQ(bodyOf(third)->slotRenderer->GetSlots(), (std::vector<GridPoint>{{1, 1}}));
     // The body hangs under the field's root at its origin, named after its template.
     auto object = shared->Owner();
     EXPECT_EQ(object->Parent(), board.field->root);
     EXPECT_EQ(object->LocalPosition(), Platform::Vector3());
     EXPECT_EQ(object->Name(), Outline);
-    EXPECT_FALSE(shared->slotRenderer()->GetMesh()->IsEmpty());
+    EXPECT_FALSE(shared->slotRenderer->GetMesh()->IsEmpty());
 
     // Moving a block to another slot adds that slot; nothing takes coordinates away.
     board.At(2, 0)->AddContent(first);
-    EXPECT_EQ(shared->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{0, 0}, {3, 1}, {2, 0}}));
+    EXPECT_EQ(shared->slotRenderer->GetSlots(), (std::vector<GridPoint>{{0, 0}, {3, 1}, {2, 0}}));
     board.At(3, 1)->AddContent(first);
-    EXPECT_EQ(shared->slotRenderer()->GetSlots().size(), 3u);
+    EXPECT_EQ(shared->slotRenderer->GetSlots().size(), 3u);
 }
 
 TEST(Block, ALayoutBlockDrawsIntoASlotBodyOfTheFieldContextByName) {
@@ -382,7 +384,7 @@ TEST(Block, ALayoutBlockDrawsIntoASlotBodyOfTheFieldContextByName) {
     block->slotRenderer = Outline;
     board.Put(1, 0, block);
     EXPECT_EQ(block->slotsBody(), mapBody);
-    EXPECT_EQ(mapBody->slotRenderer()->GetSlots(), (std::vector<GridPoint>{{1, 0}}));
+    EXPECT_EQ(mapBody->slotRenderer->GetSlots(), (std::vector<GridPoint>{{1, 0}}));
 
     // Without a template, or without a renderer on it, nothing is drawn and the block stays.
     for (const std::string name : {"BlockTests.Missing", BareOutline}) {

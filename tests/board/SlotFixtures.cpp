@@ -9,6 +9,9 @@
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
 #include "platform/TintRepaint.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SpriteRenderer.h"
+#include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
 #include "tests/platform/ClipFixtures.h"
 #include "utility/TypeCatalog.h"
@@ -22,8 +25,8 @@ Kovrel::Routine WaitFrames(int frames) {
         co_yield Kovrel::NextFrame{};
 }
 
-void AddBody(const std::string& name, const std::vector<std::string>& clips,
-             const std::vector<std::shared_ptr<Platform::Component>>& components) {
+std::shared_ptr<Platform::SceneObject> AddBody(const std::string& name, const std::vector<std::string>& clips,
+                                               const std::vector<std::shared_ptr<Platform::Component>>& components) {
     auto root = std::make_shared<Platform::SceneObject>();
     root->SetName(name);
     if (!clips.empty()) {
@@ -39,6 +42,7 @@ void AddBody(const std::string& name, const std::vector<std::string>& clips,
     body->name = name;
     body->root = root;
     Platform::AssetCatalog::Main().Add(body, "slot tests");
+    return root;
 }
 
 } // namespace
@@ -68,7 +72,19 @@ void PrepareOnce() {
     catalog.Register<TWideTag, SlotModifier, ISlotRectModifier>(module, "SlotTests.TWideTag");
 
     AddBody(ContentBody, {"Awake"}, {std::make_shared<Platform::TintRepaint>()});
-    AddBody(BoardBody, {"Show", "Hide"}, {std::make_shared<KMatchThree::Core::SlotsBody>()});
+    auto slotsBody = std::make_shared<KMatchThree::Core::SlotsBody>();
+    slotsBody->slotRendererPath = "Plate";
+    slotsBody->slotBackgroundPath = "Slot";
+    auto board = AddBody(BoardBody, {"Show", "Hide"}, {slotsBody});
+    auto plate = std::make_shared<Platform::SceneObject>();
+    plate->SetName("Plate");
+    plate->AddComponent(std::make_shared<KMatchThree::Core::SlotRenderer>());
+    plate->AddComponent(std::make_shared<Platform::MeshRenderer>());
+    plate->SetParent(board);
+    auto slot = std::make_shared<Platform::SceneObject>();
+    slot->SetName("Slot");
+    slot->AddComponent(std::make_shared<Platform::SpriteRenderer>());
+    slot->SetParent(board);
     AddBody(EffectBody, {}, {});
 }
 

@@ -54,7 +54,8 @@ constexpr float Dt = 0.0625f;
 void PrepareOnce();
 
 // Body templates: a content body with a TintRepaint and an "Awake" clip; the slot map's body
-// with a SlotsBody and "Show"/"Hide" clips of two frames; an effect body.
+// with a SlotsBody, "Show"/"Hide" clips of two frames, a plate ("Plate") and a slot sprite
+// ("Slot"); an effect body.
 inline const char* const ContentBody = "SlotTests.ContentBody";
 inline const char* const BoardBody = "SlotTests.BoardBody";
 inline const char* const EffectBody = "SlotTests.Effect";

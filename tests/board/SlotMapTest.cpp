@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/SpriteRenderer.h"
+#include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
 #include "serialization/EngineErrorLog.h"
 #include "utility/Errors.h"
@@ -258,30 +259,34 @@ TEST(SlotMap, TheBodyIsRebuiltAfterItsShowAndHiddenBeforeTheKill) {
     auto body = std::dynamic_pointer_cast<SlotsBody>(board.slots->slotsBody);
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->IsAnimating());
-    // The first rebuild came before the show started.
-    ASSERT_EQ(body->Coordinates().size(), 4u);
-    auto backgrounds = body->Backgrounds();
-    ASSERT_EQ(backgrounds.size(), 4u);
-    for (std::size_t i = 0; i < backgrounds.size(); ++i) {
-        GridPoint at = body->Coordinates()[i];
-        EXPECT_FLOAT_EQ(backgrounds[i]->LocalPosition().x, (at.x + 0.5f) * 0.7f);
-        EXPECT_FLOAT_EQ(backgrounds[i]->LocalPosition().y, (at.y + 0.5f) * 0.7f);
-        auto renderer = backgrounds[i]->GetComponent<Platform::SpriteRenderer>();
-        EXPECT_EQ(renderer->GetColor(), (at.x + at.y) % 2 == 0 ? body->evenColor : body->oddColor);
+    // The first rebuild came before the show started: the plate and a sprite per slot.
+    auto cells = board.slots->all.Keys();
+    EXPECT_EQ(body->slotRenderer->GetSlots(), cells);
+    ASSERT_EQ(body->Slots().size(), 4u);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        auto object = body->Slots()[i]->Owner();
+        EXPECT_FLOAT_EQ(object->LocalPosition().x, (cells[i].x + 0.5f) * 0.7f);
+        EXPECT_FLOAT_EQ(object->LocalPosition().y, (cells[i].y + 0.5f) * 0.7f);
     }
 
-    // A bake during the show waits for its end.
+    // A bake during the show waits for its end; later bakes reuse the sprites.
     HideSlot(board, {1, 1});
     board.slots->Bake();
-    EXPECT_EQ(body->Coordinates().size(), 4u);
+    EXPECT_EQ(body->slotRenderer->GetSlots().size(), 4u);
     int frames = 0;
     while (body->IsAnimating() && frames < 10) {
         board.Frame();
         ++frames;
     }
     EXPECT_FALSE(body->IsAnimating());
-    EXPECT_EQ(body->Coordinates(), board.slots->all.Keys());
-    EXPECT_EQ(body->Backgrounds().size(), 3u);
+    EXPECT_EQ(body->slotRenderer->GetSlots(), board.slots->all.Keys());
+    auto sprites = body->Slots();
+    board.slots->Bake();
+    EXPECT_EQ(body->Slots(), sprites);
+    int shown = 0;
+    for (auto& sprite : body->Slots())
+        shown += sprite->Owner()->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
 
     board.slots->HideAndKill();
     EXPECT_TRUE(body->IsAnimating());
