@@ -1,5 +1,6 @@
 #include "platform/FrameworkTypes.h"
 
+#include "platform/ActionButton.h"
 #include "platform/Asset.h"
 #include "platform/BodyTemplate.h"
 #include "platform/Clip.h"
@@ -9,8 +10,10 @@
 #include "platform/Component.h"
 #include "platform/GraphNode.h"
 #include "platform/LabelTemplate.h"
+#include "platform/LocalizedString.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NodeGraph.h"
+#include "platform/Page.h"
 #include "platform/Renderer.h"
 #include "platform/SaveModule.h"
 #include "platform/SceneObject.h"
@@ -27,9 +30,12 @@
 #include "platform/TaggedBehaviour.h"
 #include "platform/TextLabel.h"
 #include "platform/TintRepaint.h"
+#include "platform/TintScheme.h"
 #include "platform/UIGraphic.h"
+#include "platform/UILayout.h"
 #include "platform/UIRect.h"
 #include "platform/UIRoot.h"
+#include "platform/VirtualScrollList.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -61,7 +67,15 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<SoundPlayer, Component>(framework, "Platform.SoundPlayer");
     catalog.Register<UIRect, Component>(framework, "Platform.UIRect");
     catalog.Register<UIRoot, Component>(framework, "Platform.UIRoot");
-    catalog.Register<UIGraphic, Component>(framework, "Platform.UIGraphic");
+    catalog.Register<UIGraphic, Renderer>(framework, "Platform.UIGraphic");
+    catalog.Register<UILayoutElement, Component>(framework, "Platform.UILayoutElement");
+    catalog.Register<UILayoutGroup, Component>(framework, "Platform.UILayoutGroup");
+    catalog.Register<ActionButton, TaggedBehaviour>(framework, "Platform.ActionButton");
+    catalog.Register<Page, TaggedBehaviour>(framework, "Platform.Page");
+    catalog.Register<VirtualScrollList, TaggedBehaviour>(framework, "Platform.VirtualScrollList");
+    catalog.Register<TintSchemeTarget, Component>(framework, "Platform.TintSchemeTarget");
+    catalog.Register<TintScheme, ISerializable>(framework, "Platform.TintScheme");
+    catalog.Register<LocalizedString, ISerializable>(framework, "Platform.LocalizedString");
 
     catalog.Register<ShapePolygon, ISerializable>(framework, "Platform.ShapePolygon");
     catalog.Register<Shape2D, ISerializable>(framework, "Platform.Shape2D");

@@ -1,5 +1,9 @@
 #include "platform/PageSwitcher.h"
 
+#include "platform/Page.h"
+#include "platform/RoutineScheduler.h"
+#include "utility/KDebug.h"
+
 #include <utility>
 
 namespace Platform {
@@ -28,6 +32,91 @@ PageSwitcher& PageSwitcher::Current() {
 PageSwitcher::AnimationToken PageSwitcher::TakeAnimationToken() {
     ++heldTokens;
     return AnimationToken(*this);
+}
+
+std::vector<std::shared_ptr<Page>> PageSwitcher::Pages() const { return TaggedBehaviour::All<Page>(); }
+
+std::shared_ptr<Page> PageSwitcher::GetPage(const std::string& id) const {
+    for (auto& page : TaggedBehaviour::Find<Page>(id))
+        if (!page->IsDestroyed())
+            return page;
+    return nullptr;
+}
+
+std::shared_ptr<Page> PageSwitcher::DefaultPage() const {
+    for (auto& page : Pages())
+        if (page->isDefault && !page->IsDestroyed())
+            return page;
+    return nullptr;
+}
+
+std::shared_ptr<Page> PageSwitcher::CurrentPage() const {
+    auto page = current.lock();
+    return page && !page->IsDestroyed() ? page : nullptr;
+}
+
+std::shared_ptr<Page> PageSwitcher::PreviousPage() const {
+    auto page = previous.lock();
+    return page && !page->IsDestroyed() ? page : nullptr;
+}
+
+Kovrel::Routine PageSwitcher::Show(const std::string& id, bool immediate) {
+    auto page = GetPage(id);
+    if (!page) {
+        Kovrel::KDebug::Log::Error("No page \"" + id + "\" to show");
+        return {};
+    }
+    return Switch(std::move(page), immediate);
+}
+
+Kovrel::Routine PageSwitcher::ShowPage(std::shared_ptr<Page> page, bool immediate) {
+    if (!page)
+        return {};
+    return Switch(std::move(page), immediate);
+}
+
+Kovrel::Routine PageSwitcher::ShowDefault(bool immediate) {
+    auto page = DefaultPage();
+    if (!page) {
+        Kovrel::KDebug::Log::Error("No page is marked default");
+        return {};
+    }
+    return Switch(std::move(page), immediate);
+}
+
+Kovrel::Routine PageSwitcher::GoBack(bool immediate) { return ShowPage(PreviousPage(), immediate); }
+
+void PageSwitcher::HideAll() {
+    for (auto& page : Pages())
+        page->HideAtOnce();
+    current.reset();
+    previous.reset();
+}
+
+Kovrel::Routine PageSwitcher::Switch(std::shared_ptr<Page> page, bool immediate) {
+    auto& switcher = Current();
+    co_yield Kovrel::WaitWhile([&switcher] { return switcher.IsAnimating(); });
+    if (page->IsDestroyed())
+        co_return;
+    auto token = switcher.TakeAnimationToken();
+    auto old = switcher.CurrentPage();
+    if (old != page) {
+        switcher.previous = old;
+        switcher.current = page;
+    }
+    if (immediate) {
+        if (old && old != page)
+            old->HideAtOnce();
+        page->ShowAtOnce();
+        co_return;
+    }
+    std::vector<Kovrel::Routine> moves;
+    if (old && old != page)
+        moves.push_back(old->Hiding());
+    if (!page->IsShown() || old != page)
+        moves.push_back(page->Showing());
+    std::erase_if(moves, [](const Kovrel::Routine& move) { return move.IsDone(); });
+    co_yield RoutineScheduler::Parallel(std::move(moves));
 }
 
 } // namespace Platform

@@ -138,6 +138,32 @@ std::shared_ptr<SceneObject> SceneObject::Find(std::string_view path) const {
     }
 }
 
+std::size_t SceneObject::SiblingIndex() const {
+    auto held = parent.lock();
+    if (!held)
+        return 0;
+    for (std::size_t i = 0; i < held->children.size(); ++i)
+        if (held->children[i].get() == this)
+            return i;
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+    auto held = parent.lock();
+    if (!held)
+        return;
+    auto& siblings = held->children;
+    std::size_t at = SiblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    if (at == index)
+        return;
+    auto self = siblings[at];
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+
 bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
     for (auto up = parent.lock(); up; up = up->parent.lock())
         if (up.get() == &ancestor)

@@ -62,6 +62,12 @@ public:
     // of each name is taken; none when a step is missing. The empty path is none.
     std::shared_ptr<SceneObject> Find(std::string_view path) const;
     bool IsDescendantOf(const SceneObject& ancestor) const;
+    // The place among the parent's children (0 for a root). Later children draw over earlier ones.
+    std::size_t SiblingIndex() const;
+    // Moves the object to `index` among its siblings (held to the last place); roots stay as they are.
+    void SetSiblingIndex(std::size_t index);
+    // Moves the object after all its siblings, so it draws on top of them.
+    void SetAsLastSibling();
 
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(Vector3 value) { localPosition = value; }

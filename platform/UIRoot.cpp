@@ -5,7 +5,39 @@
 #include "platform/UIRect.h"
 #include "platform/ViewCamera.h"
 
+#include <algorithm>
+
 namespace Platform {
+
+namespace {
+
+std::vector<std::weak_ptr<UIRoot>>& Roots() {
+    static std::vector<std::weak_ptr<UIRoot>> roots;
+    return roots;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<UIRoot>> UIRoot::All() {
+    std::vector<std::shared_ptr<UIRoot>> all;
+    for (auto& weak : Roots())
+        if (auto root = weak.lock(); root && !root->IsDestroyed())
+            all.push_back(std::move(root));
+    return all;
+}
+
+void UIRoot::Awake() {
+    auto& roots = Roots();
+    std::erase_if(roots, [](const std::weak_ptr<UIRoot>& weak) { return weak.expired(); });
+    roots.push_back(std::static_pointer_cast<UIRoot>(shared_from_this()));
+}
+
+void UIRoot::OnDestroy() {
+    std::erase_if(Roots(), [this](const std::weak_ptr<UIRoot>& weak) {
+        auto held = weak.lock();
+        return !held || held.get() == this;
+    });
+}
 
 std::shared_ptr<UIRoot> UIRoot::Above(const SceneObject& object) {
     return object.GetComponentInParent<UIRoot>();
@@ -55,7 +87,7 @@ bool UIRoot::IsOverGraphic(Vector2 world) const {
     if (!object || object->IsDestroyed() || !object->ActiveInHierarchy())
         return false;
     for (auto& graphic : object->GetComponentsInChildren<UIGraphic>())
-        if (graphic->IsEnabled())
+        if (graphic->IsEnabled() && graphic->raycastTarget)
             if (auto owner = graphic->Owner())
                 if (auto rect = owner->GetComponent<UIRect>(); rect && rect->WorldRect().Contains(world))
                     return true;

@@ -4,6 +4,7 @@
 #include "utility/Vector.h"
 
 #include <memory>
+#include <vector>
 
 // The root of a UI canvas. Its object carries the canvas's layout rectangle, which stands for the
 // screen: FitToCamera places the root so that one layout unit is one pixel of the camera's
@@ -33,6 +34,13 @@ public:
     // enabled graphic whose layout rectangle holds it): touches there are over the UI. Layout-only
     // rectangles, whose graphics are disabled, let touches through.
     bool IsOverGraphic(Vector2 world) const;
+
+    // Every live root, in the order they became live (later ones lie over earlier ones).
+    static std::vector<std::shared_ptr<UIRoot>> All();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 } // namespace Platform
