@@ -68,7 +68,14 @@ void TintScheme::RefreshTargets() {
 
 void TintScheme::Serialize(Kovrel::Serialization::Writer& writer) const { writer.Write("colors", colors); }
 
-void TintScheme::Deserialize(Kovrel::Serialization::Reader& reader) { reader.Read("colors", colors); }
+void TintScheme::Deserialize(Kovrel::Serialization::Reader& reader) {
+    if (!reader.FindEntry("colors"))
+        return;
+    colors = {};
+    for (auto& [entry, color] : reader.ReadDictionary<Color>("colors"))
+        if (entry && !entry->empty() && !colors.ContainsKey(*entry))
+            colors.Add(*entry, color);
+}
 
 TintSchemeTarget::TintSchemeTarget(const TintSchemeTarget& other)
     : Kovrel::Object(other), Kovrel::Serialization::ISerializable(other), ComponentOf(other), entry(other.entry),

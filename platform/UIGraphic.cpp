@@ -44,24 +44,29 @@ std::optional<UIGraphic::Drawing> UIGraphic::Shape() const {
     Rect local = rect->LocalRect();
     if (!(local.width > 0) || !(local.height > 0))
         return std::nullopt;
-    Drawing drawing;
-    drawing.center = local.center();
-    if (auto sprite = GetSprite()) {
-        drawing.sprite = *sprite;
-        Vector2 size = sprite->size;
-        if (preserveAspect && size.x > 0 && size.y > 0) {
-            float fit = std::min(local.width / size.x, local.height / size.y);
-            drawing.sprite.size = {size.x * fit, size.y * fit};
-            drawing.sprite.cornerRadius = sprite->cornerRadius * fit;
-        } else {
-            drawing.sprite.size = local.size();
-        }
-        return drawing;
+    if (!drawn)
+        drawn = std::make_shared<Sprite>();
+    Sprite& sprite = *drawn;
+    if (auto source = GetSprite()) {
+        Vector2 size = source->size;
+        float fitX = size.x > 0 ? local.width / size.x : 1, fitY = size.y > 0 ? local.height / size.y : 1;
+        if (preserveAspect)
+            fitX = fitY = std::min(fitX, fitY);
+        sprite.shape = source->shape;
+        sprite.size = {size.x * fitX, size.y * fitY};
+        sprite.color = source->color;
+        sprite.gradient = source->gradient;
+        sprite.cornerRadius = source->cornerRadius * std::min(fitX, fitY);
+        sprite.sides = source->sides;
+        sprite.innerRadius = source->innerRadius;
+    } else {
+        sprite.shape = shape;
+        sprite.size = local.size();
+        sprite.color = Color::White();
+        sprite.gradient.reset();
+        sprite.cornerRadius = cornerRadius;
     }
-    drawing.sprite.shape = shape;
-    drawing.sprite.size = local.size();
-    drawing.sprite.cornerRadius = cornerRadius;
-    return drawing;
+    return Drawing{drawn, local.center()};
 }
 
 void UIGraphic::Serialize(Kovrel::Serialization::Writer& writer) const {

@@ -35,10 +35,11 @@ public:
     // The sprite drawn, or none when the graphic is a plain shape.
     std::shared_ptr<Sprite> GetSprite() const;
 
-    // What to draw in the object's local space: a sprite sized to the rectangle and its centre.
-    // None without a layout rectangle or with an empty one.
+    // What to draw in the object's local space: a sprite sized to the rectangle (kept by the
+    // graphic and changed in place as the rectangle changes) and its centre. None without a
+    // layout rectangle or with an empty one.
     struct Drawing {
-        Sprite sprite;
+        std::shared_ptr<Sprite> sprite;
         Vector2 center;
     };
     std::optional<Drawing> Shape() const;
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<Sprite> ownSprite;
     mutable std::shared_ptr<Sprite> namedSprite;
     mutable bool looked = false;
+    mutable std::shared_ptr<Sprite> drawn;
 };
 
 } // namespace Platform

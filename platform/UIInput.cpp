@@ -136,8 +136,12 @@ void UIInput::Process(TouchTracker& touches) {
                 break;
             Press press = found->second;
             presses.erase(found);
-            if (auto drag = press.drag.lock(); press.dragging && drag && !drag->IsDestroyed())
-                dynamic_cast<IUIDragTarget*>(drag.get())->OnDragEnd();
+            if (auto drag = press.drag.lock(); press.dragging && drag && !drag->IsDestroyed()) {
+                auto* target = dynamic_cast<IUIDragTarget*>(drag.get());
+                if (touch.position != press.last && Draggable(drag))
+                    target->OnDrag(touch.position - press.last);
+                target->OnDragEnd();
+            }
             auto tap = press.tap.lock();
             if (touch.phase == TouchPhase::Ended && !press.dragging && tap &&
                 tap == TargetAbove<IUIPointerTarget>(hit) && Interactable(tap))

@@ -49,6 +49,10 @@ float UILayoutGroup::PreferredSize(const SceneObject& child, bool vertical, floa
         float given = vertical ? element->preferredHeight : element->preferredWidth;
         if (given >= 0)
             return given;
+        // A flexible element asks only for its minimum: the room it has is the group's to give,
+        // and a size given in an earlier layout must not come back as its wish.
+        if ((vertical ? element->flexibleHeight : element->flexibleWidth) > 0)
+            return Given(vertical ? element->minHeight : element->minWidth);
     }
     if (auto group = child.GetComponent<UILayoutGroup>()) {
         if ((group->direction == Direction::Vertical) == vertical)

@@ -5,6 +5,8 @@
 #include "platform/ShapeMeshBuilder.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "platform/UIGraphic.h"
+#include "platform/UIRoot.h"
 #include "platform/ViewCamera.h"
 #include "platform/window/SpriteTessellator.h"
 #include "utility/Errors.h"
@@ -19,6 +21,28 @@
 namespace Platform {
 
 namespace {
+
+// Text widths from the window's font, measured at one line height and scaled, so a layout does
+// not depend on the size it is drawn at.
+class FontMetrics final : public ITextMetrics {
+public:
+    static constexpr int MeasureHeight = 64;
+
+    explicit FontMetrics(TextCache& texts) : texts(texts) {}
+    float Width(std::string_view text, float size) const override {
+        if (text.empty()) return 0;
+        std::string held(text);
+        if (held.find_first_not_of(" \t") == std::string::npos) {
+            // SDL2_ttf measures trailing spaces; a run of them is measured between two letters.
+            int with = texts.Measure("x" + held + "x", MeasureHeight), without = texts.Measure("xx", MeasureHeight);
+            return static_cast<float>(with - without) * size / MeasureHeight;
+        }
+        return static_cast<float>(texts.Measure(held, MeasureHeight)) * size / MeasureHeight;
+    }
+
+private:
+    TextCache& texts;
+};
 
 // Tints and texture placements are folded into the vertices by the batcher.
 constexpr const char* VertexShader = R"(#version 330 core
@@ -155,9 +179,14 @@ SceneRenderer::SceneRenderer(std::filesystem::path font) : texts(std::move(font)
     // The text's first row is the top of the picture, at v = 0.
     textQuad.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     textQuad.triangles = {0, 1, 2, 0, 2, 3};
+    if (texts.HasFont()) {
+        metrics = std::make_shared<FontMetrics>(texts);
+        TextMetrics::Install(metrics);
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (metrics && &TextMetrics::Current() == metrics.get()) TextMetrics::Install(nullptr);
     for (auto& [gradient, texture] : gradients)
         glDeleteTextures(1, &texture);
     for (auto& [name, texture] : named)
@@ -225,7 +254,9 @@ void SceneRenderer::Draw(const std::vector<std::shared_ptr<SceneObject>>& roots,
         else if (auto mesh = std::dynamic_pointer_cast<MeshRenderer>(item.renderer))
             DrawMesh(*mesh, *item.object, item.world);
         else if (auto label = std::dynamic_pointer_cast<TextLabel>(item.renderer))
-            DrawText(*label, item.world, pixelsPerUnit);
+            DrawText(*label, *item.object, item.world, pixelsPerUnit);
+        else if (auto graphic = std::dynamic_pointer_cast<UIGraphic>(item.renderer))
+            DrawGraphic(*graphic, item.world);
     }
     Flush();
     glBindVertexArray(0);
@@ -252,20 +283,36 @@ void SceneRenderer::DrawMesh(MeshRenderer& renderer, const SceneObject& object, 
         ++drawn;
 }
 
-void SceneRenderer::DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit) {
+void SceneRenderer::DrawGraphic(const UIGraphic& graphic, const Affine2D& world) {
+    auto drawing = graphic.Shape();
+    if (!drawing) return;
+    DrawBatcher::Material material{drawing->sprite->gradient ? GradientTexture(*drawing->sprite->gradient) : 0, false};
+    Affine2D placed = world.Then({{1, 0}, {0, 1}, drawing->center});
+    // The cut sprite carries its own colour in its vertices; the graphic's colour tints it.
+    if (batcher.Add(sprites.Get(drawing->sprite), placed, material, graphic.GetColor())) ++drawn;
+}
+
+void SceneRenderer::DrawText(const TextLabel& label, const SceneObject& object, const Affine2D& world,
+                             float pixelsPerUnit) {
     if (label.Text().empty() || !(label.Size() > 0)) return;
     // Laid out at the label's own size on screen; the object's scale then stretches the quad, so
-    // a label that grows in a clip keeps one texture.
-    int lineHeight = static_cast<int>(std::lround(label.Size() * pixelsPerUnit));
-    auto texture = texts.Get(label.Text(), lineHeight);
-    if (texture.id == 0 || texture.height <= 0) return;
-    float height = label.Size() * static_cast<float>(texture.lines);
-    float width = height * static_cast<float>(texture.width) / static_cast<float>(texture.height);
-    float left = label.Alignment() == TextAlignment::Left    ? 0
-                 : label.Alignment() == TextAlignment::Right ? -width
-                                                             : -width / 2;
-    Affine2D placed = world.Then({{width, 0}, {0, height}, {left, 0}});
-    if (batcher.Add(textQuad, placed, {texture.id, false}, label.GetColor())) ++drawn;
+    // a label that grows in a clip keeps one texture. Under a UI root sizes are layout units,
+    // which the root scales to pixels.
+    float rasterScale = 1;
+    if (auto root = UIRoot::Above(object))
+        if (auto canvas = root->Owner()) rasterScale = std::abs(canvas->Scale().y);
+    bool any = false;
+    for (auto& piece : label.Layout().pieces) {
+        int lineHeight = static_cast<int>(std::lround(piece.size * rasterScale * pixelsPerUnit));
+        auto texture = texts.Get(piece.text, lineHeight);
+        if (texture.id == 0 || texture.height <= 0) continue;
+        float height = piece.size * static_cast<float>(texture.lines);
+        float width = height * static_cast<float>(texture.width) / static_cast<float>(texture.height);
+        float left = piece.centeredInBox ? piece.box.center().x - width / 2 : piece.box.x;
+        Affine2D placed = world.Then({{width, 0}, {0, height}, {left, piece.box.center().y}});
+        if (batcher.Add(textQuad, placed, {texture.id, false}, label.GetColor() * piece.color)) any = true;
+    }
+    if (any) ++drawn;
 }
 
 void SceneRenderer::Flush() {

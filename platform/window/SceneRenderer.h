@@ -21,8 +21,10 @@
 // a ViewCamera in world units with y up. Each frame it takes the draw list of the live roots it is
 // given and draws sprites (cut from their shape kind once and kept, gradients as a small
 // texture), meshes (built first when their shape changed; textures are procedural: white unless
-// one was set under the renderer's texture name) and text labels (through the text cache, at the
-// label's size and colour). Everything of a frame is placed into one vertex array, uploaded once
+// one was set under the renderer's texture name), UI graphics (their shape or sprite fitted to
+// their layout rectangle) and text labels (the pieces of their layout through the text cache, at
+// each piece's size and colour; under a UI root at the root's scale, so layout units stay sharp).
+// While it lives, text layouts measure with its font. Everything of a frame is placed into one vertex array, uploaded once
 // and drawn in one call per run of renderers that read the same texture. Made and driven by the
 // window, in its OpenGL context; main thread only.
 namespace Platform {
@@ -30,6 +32,7 @@ namespace Platform {
 class MeshRenderer;
 class SpriteRenderer;
 class TextLabel;
+class UIGraphic;
 class ViewCamera;
 struct Mesh;
 
@@ -61,7 +64,8 @@ public:
 private:
     void DrawSprite(const SpriteRenderer& sprite, const Affine2D& world);
     void DrawMesh(MeshRenderer& renderer, const SceneObject& object, const Affine2D& world);
-    void DrawText(const TextLabel& label, const Affine2D& world, float pixelsPerUnit);
+    void DrawGraphic(const UIGraphic& graphic, const Affine2D& world);
+    void DrawText(const TextLabel& label, const SceneObject& object, const Affine2D& world, float pixelsPerUnit);
     // Uploads the frame's vertices once and draws its batches.
     void Flush();
     unsigned int GradientTexture(const Gradient& gradient);
@@ -87,6 +91,7 @@ private:
     DrawBatcher batcher;
     SpriteMeshCache sprites;
     Mesh textQuad;
+    std::shared_ptr<const class ITextMetrics> metrics;
     std::size_t drawn = 0;
 };
 

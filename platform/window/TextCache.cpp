@@ -51,6 +51,14 @@ TextCache::Texture TextCache::Get(const std::string& text, int lineHeight) {
     return found->second.texture;
 }
 
+int TextCache::Measure(const std::string& text, int lineHeight) {
+    if (!available || text.empty()) return 0;
+    auto* font = static_cast<TTF_Font*>(FontFor(std::clamp(lineHeight, MinLineHeight, MaxLineHeight)));
+    int width = 0, height = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
+    return width;
+}
+
 void TextCache::EndFrame() {
     ++frame;
     for (auto at = textures.begin(); at != textures.end();) {

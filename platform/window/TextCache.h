@@ -39,6 +39,8 @@ public:
     // The texture of the text with lines `lineHeight` pixels high; none (id 0) for an empty text
     // or without a font.
     Texture Get(const std::string& text, int lineHeight);
+    // The width in pixels of the text laid out in lines `lineHeight` pixels high; 0 without a font.
+    int Measure(const std::string& text, int lineHeight);
     // Ends a frame: frees the textures not asked for lately.
     void EndFrame();
     std::size_t TextureCount() const { return textures.size(); }

@@ -7,6 +7,8 @@
 #include "level/BuildLevelNode.h"
 #include "meta/InitialPoint.h"
 #include "platform/CatalogText.h"
+#include "platform/TextTable.h"
+#include "platform/TintScheme.h"
 #include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,21 @@ TEST(ShippedData, LevelsAndContentReadCleanly) {
         if (log.Kinds()[i] != Kovrel::KDebug::MessageKind::Plain || !log.Texts()[i].starts_with("Loading: "))
             complaints.push_back(log.Texts()[i]);
     EXPECT_EQ(complaints, std::vector<std::string>{});
+}
+
+// The texts and the UI's colours read without a complaint, in every supported language.
+TEST(ShippedData, TextsAndColoursReadCleanly) {
+    PindlewoodTests::LogCapture log;
+    Platform::CatalogText::ResetRoot();
+    Platform::TextTable::Reset();
+    for (auto& language : Platform::TextTable::Languages()) {
+        EXPECT_TRUE(Platform::TextTable::Learn(language.name));
+        EXPECT_TRUE(Platform::TextTable::Has("Languages/" + language.name)) << language.name;
+    }
+    Platform::TextTable::Learn(Platform::TextTable::Languages().front().name);
+    Platform::TintScheme::ReloadMain();
+    EXPECT_TRUE(Platform::TintScheme::Main()->Find("Main.Field"));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
 }
 
 TEST(ShippedData, TheGameReportsItsCatalogue) {

@@ -95,9 +95,16 @@ TEST(UILayer, UIEventsAndPageTokens) {
     event.AddListener([&calls] { calls.push_back(2); });
     event.Invoke();
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    // A listener that leaves takes only itself away.
+    auto own = event.AddListener([&calls] { calls.push_back(3); });
+    event.AddListener([&calls] { calls.push_back(4); });
+    EXPECT_TRUE(event.RemoveListener(own));
+    EXPECT_FALSE(event.RemoveListener(own));
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 1, 2, 4}));
     event.RemoveAllListeners();
     event.Invoke();
-    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.size(), 5u);
 
     auto& pages = PageSwitcher::Current();
     ASSERT_FALSE(pages.IsAnimating());
