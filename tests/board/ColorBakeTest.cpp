@@ -327,6 +327,26 @@ TEST_F(ColorBakeTest, SwapBakeLeavesNoEqualStraightNeighboursWhenColoursAllowIt)
     }
 }
 
+TEST_F(ColorBakeTest, SwapBakeOfAFourByFourBoardFollowsItsPasses) {
+    // Three colours, two fixed by the design (row r at y = r). Worked out pass by pass from the
+    // draws of KRandom(4242): the odd cells first, against the fixed colours only; then the even
+    // cells, each dropping only a colour that both sides of a straight pair already show; then
+    // the odd cells again, from the colours no straight neighbour has (or any colour when all
+    // three are taken). Each choice is one unkeyed draw: 21 in all.
+    auto level = LevelOf({"?0??", "????", "??1?", "????"}, 4242);
+    MatchThreeColorBake bake;
+    BakeWith(bake, level, Fixed(3));
+    const std::vector<std::string> expected{"2021", "1202", "0110", "2121"};
+    auto colors = Colors(*level);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(colors[std::pair(x, y)], K(expected[y][x] - '0')) << x << ", " << y;
+    KRandom after(4242);
+    for (int i = 0; i < 21; ++i)
+        after.Next();
+    EXPECT_EQ(bake.random->Last(), after.Last());
+}
+
 TEST_F(ColorBakeTest, PlaceholdersUnderOtherContentGetAPossibleColourAndAreConverted) {
     // Box over a placeholder chip (no current colour: not collected), block of colour 1 over a
     // placeholder chip (collected? no: its colour is Known), and a plain placeholder.
@@ -418,16 +438,22 @@ TEST(ColorGeneration, SwapBakeKeepsEqualColoursOffTheStraightSides) {
          {{SideFlags::Top, ItemColorInfo::Universal}},
          Generation::AllUnkonwn,
          {}},
-        {"the one passing candidate is chosen",
+        {"a candidate equal on both sides of a row is dropped",
          {1, 2},
-         {{SideFlags::Left, K(1)}},
+         {{SideFlags::Left, K(1)}, {SideFlags::Right, K(1)}},
          Generation::EvenSlots,
          {2}},
-        {"none passing falls back on all candidates",
-         {1},
-         {{SideFlags::Right, K(1)}},
+        {"and on both sides of a column",
+         {1, 2},
+         {{SideFlags::Top, K(2)}, {SideFlags::Bottom, ItemColorInfo::Universal}},
          Generation::OddSlots,
          {1}},
+        {"none surviving falls back on all candidates",
+         {1},
+         {{SideFlags::Right, K(1)}, {SideFlags::Left, K(1)}},
+         Generation::OddSlots,
+         {1}},
+        {"choosing is no filtering kind", all, {}, static_cast<Generation>(7), {}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,19 +462,36 @@ TEST(ColorGeneration, SwapBakeKeepsEqualColoursOffTheStraightSides) {
         EXPECT_EQ(bake.ColorGeneration(c.possible, c.nears, c.generation), c.expected);
     }
 
-    // Boxed in by both candidates: either may come out, drawn from the bake's generator alone.
-    std::set<int> seen;
+    // Choosing drops a candidate only where it would close a line: one equal neighbour, or two
+    // that are no straight pair, leave it in; with every candidate boxed in, all of them are.
+    // Either comes out, drawn from the bake's generator alone.
+    const std::vector<std::pair<const char*, Nears>> open{
+        {"one equal neighbour", {{SideFlags::Left, K(1)}}},
+        {"equal neighbours at a corner", {{SideFlags::Left, K(1)}, {SideFlags::Top, K(1)}}},
+        {"each candidate boxed in",
+         {{SideFlags::Right, K(1)}, {SideFlags::Left, K(1)}, {SideFlags::Top, K(2)}, {SideFlags::Bottom, K(2)}}},
+    };
     KRandom before = *KRandom::main();
+    for (auto& [name, nears] : open) {
+        SCOPED_TRACE(name);
+        std::set<int> seen;
+        for (std::int64_t seed = 1; seed <= 40; ++seed) {
+            MatchThreeColorBake bake;
+            bake.random = std::make_shared<KRandom>(seed * 104729);
+            auto chosen = bake.ColorGeneration({1, 2}, nears, Generation::EvenSlots);
+            ASSERT_EQ(chosen.size(), 1u);
+            seen.insert(chosen.front());
+            EXPECT_NE(bake.random->Last(), seed * 104729);
+        }
+        EXPECT_EQ(seen, (std::set<int>{1, 2}));
+    }
     for (std::int64_t seed = 1; seed <= 40; ++seed) {
         MatchThreeColorBake bake;
         bake.random = std::make_shared<KRandom>(seed * 104729);
-        auto chosen = bake.ColorGeneration({1, 2}, {{SideFlags::Right, K(1)}, {SideFlags::Left, K(2)}},
-                                           Generation::EvenSlots);
-        ASSERT_EQ(chosen.size(), 1u);
-        seen.insert(chosen.front());
-        EXPECT_NE(bake.random->Last(), seed * 104729);
+        EXPECT_EQ(bake.ColorGeneration({1, 2}, {{SideFlags::Left, K(1)}, {SideFlags::Right, K(1)}},
+                                       Generation::EvenSlots),
+                  std::vector<int>{2});
     }
-    EXPECT_EQ(seen, (std::set<int>{1, 2}));
     EXPECT_EQ(KRandom::main()->Last(), before.Last());
 
     // A choice before any bake has made its generator is a caller error, never a global draw.
