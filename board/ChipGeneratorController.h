@@ -19,6 +19,9 @@ public:
     // In registration order; generators and limiters add and remove themselves.
     std::vector<std::shared_ptr<ChipGenerator>> generators;
     std::vector<std::shared_ptr<ChipLimiter>> limiters;
+    // Set once a default generator of the field found no default plain chip to make, so that the
+    // field reports it once rather than for every generator.
+    bool missingDefaultChipReported = false;
 
     // Lets the first actual and empty generator that manages it make one chip, raises
     // LevelEvents::onGenerate with it and answers true; false when no generator made a chip.

@@ -1,5 +1,6 @@
 #include "board/DefaultChipGenerator.h"
 
+#include "board/ChipGeneratorController.h"
 #include "board/ContentInfo.h"
 #include "board/Level.h"
 #include "board/SimpleChip.h"
@@ -19,8 +20,13 @@ void DefaultChipGenerator::OnAddToSpace(Platform::PlaySpace& space) {
         return;
     }
     defaultChipInfo.reset();
+    auto registered = controller();
+    if (registered && registered->missingDefaultChipReported)
+        return;
+    if (registered)
+        registered->missingDefaultChipReported = true;
     Kovrel::KDebug::Log::Error("DefaultChipGenerator: the content storage \"" + storage().Name() +
-                               "\" has no default SimpleChip; the generator makes no chips.");
+                               "\" has no default SimpleChip; the default generators make no chips.");
 }
 
 } // namespace KMatchThree::Core

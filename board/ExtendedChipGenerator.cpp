@@ -68,6 +68,9 @@ std::shared_ptr<ContentInfo> ExtendedChipGenerator::GetNextChipInfo() {
     if (!cases)
         return nullptr;
     auto registered = controller();
+    // A case takes part in the draw when every limiter allows its chip and it has a weight above
+    // zero: the draw can land on 0 itself, where a case without weight would win the walk.
+    auto inDraw = [](const ECGCase& item) { return item.enabled && item.weight > 0; };
     float total = 0;
     for (auto& item : *cases) {
         if (!item)
@@ -80,20 +83,23 @@ std::shared_ptr<ContentInfo> ExtendedChipGenerator::GetNextChipInfo() {
                     item->enabled = false;
                     break;
                 }
-        if (item->enabled)
+        if (inDraw(*item))
             total += item->weight;
     }
     if (total <= 0)
         return nullptr;
     float r = Random().Range(0.0f, total);
+    std::shared_ptr<ECGCase> last;
     for (auto& item : *cases) {
-        if (!item || !item->enabled)
+        if (!item || !inDraw(*item))
             continue;
         r -= item->weight;
         if (r <= 0)
             return item->info;
+        last = item;
     }
-    return nullptr;
+    // A draw at the very top of the range can outlast the rounded sum of the weights.
+    return last ? last->info : nullptr;
 }
 
 Platform::Rect ExtendedChipGenerator::ModifySlotRect(Platform::Rect rect) const {

@@ -385,13 +385,15 @@ TEST_F(ChipGeneration, RecordsThatCannotMakeAChipGiveNothing) {
     EXPECT_EQ(board.field->GetContext()->GetMembers<Chip>().size(), 1u);
 }
 
-TEST_F(ChipGeneration, WithoutADefaultPlainChipTheDefaultGeneratorMakesNothing) {
+TEST_F(ChipGeneration, WithoutADefaultPlainChipTheDefaultGeneratorsMakeNothingAndTheFieldSaysSoOnce) {
     LevelContent::storage().LoadText(R"( {{"type":"KMatchThree.Core.SimpleChip","ID":"Striped"}})");
-    GenBoard board({"."});
+    GenBoard board({"..."});
     PindlewoodTests::LogCapture log;
-    auto generator = board.Generator(0, 0, std::make_shared<DefaultChipGenerator>());
-    EXPECT_EQ(generator->defaultChipInfo, nullptr);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(board.Generator(x, 0, std::make_shared<DefaultChipGenerator>())->defaultChipInfo, nullptr);
+    EXPECT_EQ(log.Count(), 1u);
     EXPECT_TRUE(log.Mentions("has no default SimpleChip"));
+    board.slots->Bake();
     EXPECT_FALSE(board.controller->Generate());
 }
 
@@ -431,9 +433,40 @@ TEST_F(ChipGeneration, WeightedCasesFollowTheGeneratorKeyedByItsSlot) {
     auto again = b.Extended(2, 0, {{"Striped", 3}, {"Plain", 1}});
     EXPECT_EQ(picks(again), expected);
 
+    // Two generators drawing in turns, in either order, each follow their own stream.
+    auto interleaved = [](bool leftFirst) {
+        GenBoard board({"..."}, 31);
+        auto left = board.Extended(0, 0, {{"Striped", 3}, {"Plain", 1}});
+        auto right = board.Extended(2, 0, {{"Striped", 3}, {"Plain", 1}});
+        std::vector<std::optional<std::string>> fromLeft, fromRight;
+        for (int i = 0; i < 40; ++i) {
+            if (leftFirst || i % 3 == 0)
+                fromLeft.push_back(IdOf(left->GetNextChipInfo()));
+            fromRight.push_back(IdOf(right->GetNextChipInfo()));
+            if (!leftFirst && i % 3 != 0)
+                fromLeft.push_back(IdOf(left->GetNextChipInfo()));
+        }
+        return std::pair(fromLeft, fromRight);
+    };
+    auto [leftA, rightA] = interleaved(true);
+    auto [leftB, rightB] = interleaved(false);
+    EXPECT_EQ(rightA, expected);
+    EXPECT_EQ(rightB, expected);
+    EXPECT_EQ(leftA, leftB);
+
     // Another seed, another sequence.
     GenBoard c({"..."}, 32);
     EXPECT_NE(picks(c.Extended(2, 0, {{"Striped", 3}, {"Plain", 1}})), expected);
+
+    // A case without weight, or with a negative one, takes no part in the draw and leaves the
+    // shares of the others as they are.
+    GenBoard e({"."});
+    auto mixed = e.Extended(0, 0, {{"Striped", 1}, {"Bomb", -1}, {"Plain", 0}, {"Ghost", 1}});
+    auto mixedPicks = picks(mixed);
+    EXPECT_EQ(std::count(mixedPicks.begin(), mixedPicks.end(), "Bomb"), 0);
+    EXPECT_EQ(std::count(mixedPicks.begin(), mixedPicks.end(), "Plain"), 0);
+    EXPECT_GT(std::count(mixedPicks.begin(), mixedPicks.end(), "Striped"), 0);
+    EXPECT_GT(std::count(mixedPicks.begin(), mixedPicks.end(), "Ghost"), 0);
 
     // Cases without weight, or without a prototype, give nothing.
     GenBoard d({"."});
