@@ -10,7 +10,10 @@
 
 namespace KMatchThree {
 class Field;
+namespace Core {
+class Slot;
 }
+} // namespace KMatchThree
 
 // Effects emitted by name at a place on a field. An effect is a level content made from the
 // effect template of its name; it receives callback values that its logic uses (a colour to
@@ -29,6 +32,21 @@ public:
     class Callback final : public EffectCallback {
     public:
         explicit Callback(KMatchThree::Core::ItemColorInfo colorInfo) : colorInfo(colorInfo) {}
+        KMatchThree::Core::ItemColorInfo colorInfo;
+    };
+};
+
+class SlotHighlighterLogicProvider {
+public:
+    // What the slot-highlight effect shows: the group of slots, the slot it centres on and the
+    // group's colour (None for no colour).
+    class Callback final : public EffectCallback {
+    public:
+        Callback(std::vector<std::shared_ptr<KMatchThree::Core::Slot>> slots,
+                 std::shared_ptr<KMatchThree::Core::Slot> center, KMatchThree::Core::ItemColorInfo colorInfo)
+            : slots(std::move(slots)), center(std::move(center)), colorInfo(colorInfo) {}
+        std::vector<std::shared_ptr<KMatchThree::Core::Slot>> slots;
+        std::shared_ptr<KMatchThree::Core::Slot> center;
         KMatchThree::Core::ItemColorInfo colorInfo;
     };
 };

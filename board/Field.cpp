@@ -21,6 +21,17 @@ namespace KMatchThree {
 
 using Core::LevelContent;
 
+namespace {
+
+Field::SpaceArguments& InstalledSpaceArguments() {
+    static Field::SpaceArguments arguments;
+    return arguments;
+}
+
+} // namespace
+
+void Field::InstallSpaceArguments(SpaceArguments arguments) { InstalledSpaceArguments() = std::move(arguments); }
+
 std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Platform::PlaySpace> space) {
     if (!level)
         throw Kovrel::NullReferenceError("level");
@@ -38,6 +49,8 @@ std::shared_ptr<Field> Field::Create(std::shared_ptr<Core::Level> level, std::sh
     if (field->puzzleSpace) {
         context.SetArgument<Platform::SpaceClock>(std::shared_ptr<Platform::SpaceClock>(field->puzzleSpace, &field->puzzleSpace->Clock()));
         context.SetArgument<Platform::PlaySpace>(field->puzzleSpace);
+        if (auto& arguments = InstalledSpaceArguments())
+            arguments(context, field->puzzleSpace);
     }
     field->events = std::make_shared<LevelEvents>();
     context.SetArgument<LevelEvents>(field->events);
@@ -61,6 +74,10 @@ void Field::AddContent(const std::shared_ptr<LevelContent>& content) {
     content->OnChangeSimulation(currentSimulation);
     if (puzzleSpace) {
         content->OnAddToSpace(*puzzleSpace);
+        // A content may die while it joins (an effect whose logic ends at once): it has left
+        // the field again and must not be announced, enabled or placed.
+        if (!content->IsAlive())
+            return;
         puzzleSpace->onItemAdded.Raise(content);
     }
     content->SetEnabled(true);

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "board/ItemColorInfo.h"
 #include "board/PuzzleSimulation.h"
 #include "platform/EaseCurve.h"
+#include "platform/GridArea.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SpaceEntity.h"
 #include "utility/Vector.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -30,6 +34,8 @@ class ExplosionParameters;
 class Level;
 class LevelContent;
 class LevelGameplay;
+class Slot;
+class SlotInfo;
 class SlotLayerBase;
 class Slots;
 class UIAreaRect;
@@ -42,6 +48,12 @@ public:
     // level record is a null-reference error.
     static std::shared_ptr<Field> Create(std::shared_ptr<Core::Level> level, std::shared_ptr<Platform::PlaySpace> space);
     ~Field() override;
+
+    // Sets the arguments of the level run's own space kinds in a new field's context (the puzzle
+    // space as itself); installed by the level run at start-up. Without it a field's context
+    // holds its space as a plain space only.
+    using SpaceArguments = std::function<void(Platform::SpaceContext&, const std::shared_ptr<Platform::PlaySpace>&)>;
+    static void InstallSpaceArguments(SpaceArguments arguments);
 
     const std::shared_ptr<Platform::SpaceContext>& GetContext() const { return fieldContext; }
     Platform::RoutineScheduler& Scheduler() { return scheduler; }
@@ -96,9 +108,46 @@ public:
     // Clears every listener of the remembered areas' change events, then forgets the areas.
     void RectClear();
 
+    // The level's area.
+    Platform::GridArea Area() const;
+
+    // Routine: builds the board from the level record, in slices of about 25 ms of real time
+    // (it yields after a created slot, a filled slot or an added extension once the time gate
+    // opens, the first time at once). In order: the level script and a clone of its colour
+    // settings with their own palette into the context; the gameplay, which bakes the colours
+    // and makes the slot map; the chip physic; the generator controller; the slots of the
+    // default layer; their contents; the first bake; the extensions. The root stays inactive
+    // meanwhile and becomes the reference of the space's touches at the end. A level that cannot
+    // be built (no level script, no colour settings or palette, no gameplay or physic prototype
+    // of the named kind, no default layer) is logged once and the build stops there.
+    Kovrel::Routine BuildStage();
+    // Starts the gameplay of the field context; nothing without one.
+    void Start();
+    // A new slot of the description's coordinate at its cell's centre, entered into the slot
+    // map and registered; none without a slot map or when the map has a slot there already.
+    std::shared_ptr<Core::Slot> CreateSlot(const Core::SlotInfo& slotInfo);
+    // Clones, designs, places and registers every slot content of the description and puts it
+    // into the slot, in the description's order; designs without a slot content prototype are
+    // skipped.
+    void FillSlot(const std::shared_ptr<Core::Slot>& slot, const Core::SlotInfo& slotInfo);
+    // CreateSlot, then FillSlot; the slot (none when none was created).
+    std::shared_ptr<Core::Slot> CreateAndFillSlot(const Core::SlotInfo& slotInfo);
+    // True without an interaction layer, else whether that layer holds the slot's coordinate.
+    bool IsInteractable(const Core::Slot& slot) const;
+
+    // Emits the gameplay's slot-highlight effect at the centre slot with the slots, the centre
+    // and the colour; nothing while effects are off or when the gameplay names no highlight.
+    void Highlight(const std::vector<std::shared_ptr<Core::Slot>>& group, const std::shared_ptr<Core::Slot>& center,
+                   const Core::ItemColorInfo& colorInfo = Core::ItemColorInfo::None);
+    // Routine: shows the text on the label tagged "Feedback" and waits for its "Show" clip, or
+    // one second of the space clock when the label has no clip player; ends at once without a
+    // label.
+    Kovrel::Routine Feedback(std::string text);
+
     // Registers a content (context, field and space, a generator drawn from the field's,
     // simulation, OnAddToSpace, the space's item-added event, enabled, body under the root).
-    // Registering a content twice changes nothing.
+    // Registering a content twice changes nothing; a content that dies while it joins (in its
+    // own OnAddToSpace) is neither announced nor enabled nor placed under the root.
     void AddContent(const std::shared_ptr<Core::LevelContent>& content);
     // Unregisters a content of this field's space: disabled, OnRemoveFromSpace, out of the
     // context, space and field cleared.
@@ -136,6 +185,10 @@ private:
     static Kovrel::Routine ShowingOf(std::shared_ptr<Field> self);
     static Kovrel::Routine HidingOf(std::shared_ptr<Field> self);
     static Kovrel::Routine RefreshPositionSmoothOf(std::shared_ptr<Field> self);
+    static Kovrel::Routine BuildStageOf(std::shared_ptr<Field> self);
+    static Kovrel::Routine FeedbackOf(std::shared_ptr<Field> self, std::string text);
+    // Logs that the level cannot be built and why.
+    void BuildFailure(const std::string& reason) const;
 
     Platform::RoutineScheduler scheduler;
     std::shared_ptr<Platform::SpaceContext> fieldContext;

@@ -61,6 +61,8 @@ public:
 
     State state = State::Default;
     std::shared_ptr<Score> score;
+    // Game seconds the player may idle before a hint is shown; 0 or less turns hints off.
+    float hintDelay = 10;
     // Name of the effect template that shows gained points; empty: no score effect.
     std::string scoreEffect;
     // Counter of match cycles; a content whose birth date is not below it was born in this cycle.
@@ -68,12 +70,18 @@ public:
     std::shared_ptr<ItemColorPalette> colorPalette;
     // How falling treats a grid position without a slot (stored as "nullSlotBlockingType").
     Block::BlockingType nullSlotBlockingType = Block::BlockingType::Obstacle;
+    // The body template of the slot map the gameplay creates.
     std::string slotRenderer;
+    // The effect template of the slot highlight; empty: no highlight.
     std::string slotHighlighter;
+    // The field's slot map, created when the gameplay joins the field.
     std::shared_ptr<Slots> slots;
 
     // True while the state has the flag Playing; contents read it when they are enabled.
     bool IsPlaying() const { return (static_cast<int>(state) & static_cast<int>(State::Playing)) != 0; }
+
+    // Starts the turn loop on the field's scheduler; the field calls it once, after it is shown.
+    virtual void Start();
 
     // A new initial colour bake for the rule set, run once when the gameplay joins the field. The
     // rule sets give their own; a gameplay without a rule set has none, and its board keeps the
@@ -81,6 +89,16 @@ public:
     virtual std::unique_ptr<ColorBake> GetColorBake() const;
 
     const Kovrel::Utilities::TypeInfo& GetContentBaseType() const override;
+    // Joins the field: the level content steps; its own generator keyed "Gameplay" from the
+    // field's; the rule set's colour bake over the level record of the field context; the slot
+    // map made from slotRenderer, registered with the field and set as the context's Slots; the
+    // palette of the context.
+    void OnAddToSpace(Platform::PlaySpace& space) override;
+
+    // After the level content keys: "hintDelay", "nullSlotBlockingType", "slotRenderer",
+    // "scoreEffect", "slotHighlighter". A missing key keeps its default.
+    void Serialize(Kovrel::Serialization::Writer& writer) const override;
+    void Deserialize(Kovrel::Serialization::Reader& reader) override;
 };
 
 } // namespace KMatchThree::Core

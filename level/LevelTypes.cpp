@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "board/ContentIDVariable.h"
+#include "board/Field.h"
 #include "board/FieldBoosterLists.h"
 #include "board/LevelScriptNode.h"
 #include "level/BoosterSetVariable.h"
@@ -8,6 +9,8 @@
 #include "level/CollectionSizeVariable.h"
 #include "level/FieldBooster.h"
 #include "level/GravityTask.h"
+#include "level/PuzzleSpace.h"
+#include "platform/SpaceContext.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -26,6 +29,12 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
 
     // The tasks of the turn loop.
     catalog.Register<GravityTask, LevelGameplay::InternalTask>(game, "KMatchThree.Core.GravityTask");
+
+    // A field in a puzzle space finds the space as itself in its context.
+    Field::InstallSpaceArguments([](Platform::SpaceContext& context, const std::shared_ptr<Platform::PlaySpace>& space) {
+        if (auto puzzle = std::dynamic_pointer_cast<PuzzleSpace>(space))
+            context.SetArgument<PuzzleSpace>(puzzle);
+    });
 
     // The field fills and empties the booster lists through these.
     FieldBoosterLists::Install(&FieldBooster::FillBoosterLists, &FieldBooster::ClearBoosterLists);

@@ -1,9 +1,12 @@
 #include "app/Catalogue.h"
+#include "board/DefaultChipGenerator.h"
 #include "board/ItemColorPalette.h"
 #include "board/Level.h"
 #include "board/LevelContent.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
+#include "board/RealisticChipPhysic.h"
+#include "board/SimpleChip.h"
 #include "level/BuildLevelNode.h"
 #include "meta/InitialPoint.h"
 #include "platform/CatalogText.h"
@@ -61,6 +64,19 @@ TEST(ShippedData, TextsAndColoursReadCleanly) {
     Platform::TintScheme::ReloadMain();
     EXPECT_TRUE(Platform::TintScheme::Main()->Find("Main.Field"));
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+// The shipped levels fill their slots with plain chips and default generators and fall by the
+// realistic physic.
+TEST(ShippedData, TheContentTheLevelsNameIsThere) {
+    using namespace KMatchThree::Core;
+    Platform::CatalogText::ResetRoot();
+    LevelContent::storage().Reload();
+    auto plain = LevelContent::storage().GetDefaultItem<SimpleChip>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetID(), "SimpleChip");
+    EXPECT_NE(LevelContent::GetItem<DefaultChipGenerator>("DefaultChipGenerator"), nullptr);
+    EXPECT_NE(LevelContent::GetItem<RealisticChipPhysic>("RealisticChipPhysic"), nullptr);
 }
 
 TEST(ShippedData, TheGameReportsItsCatalogue) {

@@ -107,15 +107,12 @@ Board::Board(const std::vector<std::string>& rows, std::int64_t seed, const std:
     gameplay->scoreEffect = EffectBody;
     gameplay->score =
         std::make_shared<KMatchThree::Core::Score>(KMatchThree::Core::LevelStars(), scriptEvents);
+    gameplay->slotRenderer = mapBody;
+    // The gameplay makes the slot map when it joins.
     field->AddContent(gameplay);
     field->gameplay = gameplay;
-
-    slots = std::make_shared<Slots>();
-    slots->SetBodyName(mapBody);
-    field->AddContent(slots);
-    field->GetContext()->SetArgument<Slots>(slots);
+    slots = gameplay->slots;
     field->slots = slots;
-    gameplay->slots = slots;
 
     for (int row = 0; row < height; ++row)
         for (int x = 0; x < static_cast<int>(rows[static_cast<std::size_t>(row)].size()); ++x) {
