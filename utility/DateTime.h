@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 // Dates and time spans counted in ticks of 100 nanoseconds; dates from 00:00 on 1 January of

@@ -2,7 +2,7 @@
 
 #include "platform/EngineTime.h"
 #include "platform/ViewCamera.h"
-#include "platform/window/PngImage.h"
+#include "platform/PngImage.h"
 #include "platform/window/SceneRenderer.h"
 #include "utility/Errors.h"
 #include "utility/KDebug.h"

@@ -1,4 +1,4 @@
-#include "platform/window/PngImage.h"
+#include "platform/PngImage.h"
 #include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Checks that a screenshot shows a drawn scene rather than one flat colour: at least a small
 // share of its pixels must differ from its most common colour (the cleared background), and
 // there must be a few colours in all. Used by the gallery's screenshot test.
-#include "platform/window/PngImage.h"
+#include "platform/PngImage.h"
 #include "utility/KDebug.h"
 
 #include <cstdint>
