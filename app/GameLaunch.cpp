@@ -4,6 +4,7 @@
 #include "meta/InitialPoint.h"
 #include "meta/Launcher.h"
 #include "meta/MetaLaunch.h"
+#include "online/OnlineLaunch.h"
 #include "platform/FrameLoop.h"
 #include "platform/FrameworkLaunch.h"
 #include "platform/GlobalScheduler.h"
@@ -16,6 +17,7 @@ void RegisterLaunchSteps(Platform::LaunchSequence& launch, std::optional<std::st
     launch.Add({Platform::LaunchOrder::Storages}, "LevelContent storage",
                [] { KMatchThree::Core::LevelContent::storage().Load(); });
     KMatchThree::RegisterMetaLaunchSteps(launch, std::move(settingsKey));
+    RegisterOnlineLaunchSteps(launch);
 }
 
 GameLaunch::GameLaunch(Options options) : options(std::move(options)) {

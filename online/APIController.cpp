@@ -7,6 +7,7 @@
 #include "online/HTTPClientUtility.h"
 #include "online/OnlineSettings.h"
 #include "platform/EngineTime.h"
+#include "platform/GlobalScheduler.h"
 #include "utility/KDebug.h"
 
 #include <charconv>
@@ -82,10 +83,13 @@ template <class Write> void Guarded(Write write) {
 } // namespace
 
 APIController& APIController::Instance() {
-    // Made on the first call (thread-safe) and kept for the whole process: routines in flight at
-    // exit are never torn down after the web worker.
-    static APIController* instance = new APIController();
-    return *instance;
+    // Made on the first call; the language makes concurrent first calls wait for the one instance.
+    static APIController instance;
+    return instance;
+}
+
+Platform::RoutineScheduler& APIController::Routines() {
+    return Platform::GlobalScheduler::Update();
 }
 
 std::string APIController::Endpoint(const std::string& path) {
@@ -136,7 +140,7 @@ Kovrel::Routine APIController::ListGames(std::function<void()> onDone) {
 }
 
 void APIController::ViewGames() {
-    routines.Start(ViewGamesRoutine());
+    Routines().Start(ViewGamesRoutine());
 }
 
 Kovrel::Routine APIController::ViewGamesRoutine() {
@@ -160,7 +164,7 @@ Kovrel::Routine APIController::GetListSeasonTask(std::function<void()> OnDone) {
 }
 
 void APIController::GetListSeason() {
-    routines.Start(ListSeasons(nullptr));
+    Routines().Start(ListSeasons(nullptr));
 }
 
 Kovrel::Routine APIController::ListSeasons(std::function<void()> onDone) {
@@ -205,7 +209,7 @@ Kovrel::Routine APIController::ListSeasons(std::function<void()> onDone) {
 // --- registration and login ---
 
 void APIController::Register(RegisterDataModel data) {
-    routines.Start(RegisterRoutine(std::move(data)));
+    Routines().Start(RegisterRoutine(std::move(data)));
 }
 
 Kovrel::Routine APIController::RegisterRoutine(RegisterDataModel data) {
@@ -229,7 +233,7 @@ Kovrel::Routine APIController::RegisterRoutine(RegisterDataModel data) {
 }
 
 void APIController::Login(LoginByEmailModel data) {
-    routines.Start(LoginRoutine("/main/login", Enciphered(data), true));
+    Routines().Start(LoginRoutine("/main/login", Enciphered(data), true));
 }
 
 Kovrel::Routine APIController::LoginTask(LoginByGoogleModel data) {
@@ -237,7 +241,7 @@ Kovrel::Routine APIController::LoginTask(LoginByGoogleModel data) {
 }
 
 void APIController::Login(LoginByFacebookModel data) {
-    routines.Start(LoginRoutine("/main/login_facebook", Enciphered(data), true));
+    Routines().Start(LoginRoutine("/main/login_facebook", Enciphered(data), true));
 }
 
 Kovrel::Routine APIController::LoginTask(LoginByFacebookModel data) {
@@ -276,7 +280,7 @@ Kovrel::Routine APIController::LoginRoutine(std::string path, std::string form, 
 // --- profile ---
 
 void APIController::ViewProfile() {
-    routines.Start(ProfileQuery(false));
+    Routines().Start(ProfileQuery(false));
 }
 
 Kovrel::Routine APIController::ViewProfileInitTask() {
@@ -324,7 +328,7 @@ Kovrel::Routine APIController::ProfileQuery(bool atStart) {
 }
 
 void APIController::GetImage() {
-    routines.Start(ImageRoutine());
+    Routines().Start(ImageRoutine());
 }
 
 Kovrel::Routine APIController::ImageRoutine() {
@@ -341,7 +345,7 @@ Kovrel::Routine APIController::ImageRoutine() {
 // --- scores and leaderboard ---
 
 void APIController::PushScore(PushScoreModel data, std::function<void()> Done) {
-    routines.Start(PushScoreRoutine(
+    Routines().Start(PushScoreRoutine(
         std::move(data),
         [done = std::move(Done)](bool) {
             if (done)
@@ -375,7 +379,7 @@ Kovrel::Routine APIController::PushScoreRoutine(PushScoreModel data, std::functi
 }
 
 void APIController::GetLeaderboard(GetLeaderboardModel data, std::function<void(const LeaderboardList&)> OnFinish) {
-    routines.Start(LeaderboardRoutine(std::move(data), std::move(OnFinish), nullptr));
+    Routines().Start(LeaderboardRoutine(std::move(data), std::move(OnFinish), nullptr));
 }
 
 APIController::LeaderboardTask APIController::GetLeaderboardTask(GetLeaderboardModel data) {
@@ -407,7 +411,7 @@ Kovrel::Routine APIController::LeaderboardRoutine(GetLeaderboardModel data,
 }
 
 void APIController::GetMyScore(GetScoreModel data) {
-    routines.Start(MyScoreRoutine(std::move(data)));
+    Routines().Start(MyScoreRoutine(std::move(data)));
 }
 
 Kovrel::Routine APIController::MyScoreRoutine(GetScoreModel data) {

@@ -16,8 +16,8 @@
 // The game's one client of the game server: one operation per endpoint. Each call sends one
 // request through a fresh HTTPClientUtility, keeps its own error slot, and reports through the
 // caller's callback or the controller's events; nothing is queued or retried. "Task" operations
-// return a routine for the caller to run (and wait on); the others start a routine on Routines(),
-// which the game's frame loop steps once per frame. The waits of half a second run on the
+// return a routine for the caller to run (and wait on); the others start a routine on the global
+// scheduler, which the frame loop steps once per frame. The waits of half a second run on the
 // engine's scaled time. What the calls learn goes to Account and GlobalData. Main thread.
 class APIController {
 public:
@@ -51,8 +51,8 @@ public:
     // The leaderboard puts its own push here when it starts.
     inline static std::function<void()> PushSeasonScore;
 
-    // Where the operations that start at once run.
-    Platform::RoutineScheduler& Routines() { return routines; }
+    // Where the operations that start at once run: the global scheduler.
+    static Platform::RoutineScheduler& Routines();
 
     // The full address of a path of the server ("/main/games"); empty while online play is off.
     static std::string Endpoint(const std::string& path);
@@ -89,6 +89,4 @@ private:
     Kovrel::Routine LeaderboardRoutine(GetLeaderboardModel data, std::function<void(const LeaderboardList&)> onFinish,
                                        std::shared_ptr<std::optional<LeaderboardList>> result);
     Kovrel::Routine MyScoreRoutine(GetScoreModel data);
-
-    Platform::RoutineScheduler routines;
 };

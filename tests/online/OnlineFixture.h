@@ -6,6 +6,7 @@
 #include "online/OnlineSettings.h"
 #include "online/WebRequest.h"
 #include "platform/EngineTime.h"
+#include "platform/GlobalScheduler.h"
 #include "platform/PersistentData.h"
 #include "platform/RoutineScheduler.h"
 #include "tests/online/LoopbackServer.h"
@@ -18,8 +19,8 @@
 #include <functional>
 
 // The online layer against a loopback server: a fresh data folder, settings of our own (short
-// time-out), a clean account, and a frame pump that steps engine time by 1/60 s, the controller's
-// routines and the test's own scheduler, waiting for the web worker between frames while a
+// time-out), a clean account, and a frame pump that steps engine time by 1/60 s, the global
+// scheduler and the test's own scheduler, waiting for the web worker between frames while a
 // request is in flight. Every run is bounded in frames.
 namespace OnlineTests {
 
@@ -59,7 +60,7 @@ protected:
     }
 
     void TearDown() override {
-        APIController::Instance().Routines().StopAll();
+        Platform::GlobalScheduler::Reset();
         routines.StopAll();
         ClearOnlineEvents();
         Account::Reset();
@@ -71,7 +72,7 @@ protected:
     // One frame of the game.
     void Frame() {
         Platform::EngineTime::Current().Advance(Platform::EngineTime::FixedFrame);
-        APIController::Instance().Routines().Step();
+        APIController::Routines().Step();
         routines.Step();
         frames++;
     }
@@ -94,9 +95,9 @@ protected:
         return RunUntil([&] { return !routines.IsRunning(handle); }, maxFrames);
     }
 
-    // Steps frames until no routine of the controller runs.
+    // Steps frames until nothing runs on the global scheduler.
     bool Settle(int maxFrames = 300) {
-        return RunUntil([] { return APIController::Instance().Routines().Count() == 0; }, maxFrames);
+        return RunUntil([] { return APIController::Routines().Count() == 0; }, maxFrames);
     }
 
     PindlewoodTests::TempFolder folder;
