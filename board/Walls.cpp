@@ -132,8 +132,13 @@ void Walls::Apply() {
         return;
     CutStraightLinks(map->all);
     CutDiagonalLinks(map->all);
-    for (auto& slot : map->all.Values())
+    for (auto& slot : map->all.Values()) {
+        // Slots that a layer switch just added get their map from the bake only after its event:
+        // without it their targets would be worked out against no board at all.
+        if (slot->slots() != map)
+            slot->SetSlots(map);
         slot->CalculateFallingSlot();
+    }
     BuildBodies();
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -77,13 +78,16 @@ struct WallBoard : Board {
     }
 
     std::shared_ptr<Walls> AddWalls(const Layout& layout, bool withLayout = true) {
+        return AddWalls(withLayout ? LayoutOf(layout) : nullptr);
+    }
+    std::shared_ptr<Walls> AddWalls(const std::shared_ptr<WallsVariable>& layout) {
         walls = std::make_shared<Walls>();
         walls->SetID("Walls");
         walls->verticalWallBodyName = VerticalBody;
         walls->horizontalWallBodyName = HorizontalBody;
         walls->cornerBodyName = CornerBody;
-        if (withLayout)
-            walls->SetupVariable(LayoutOf(layout));
+        if (layout)
+            walls->SetupVariable(layout);
         field->AddContent(walls);
         return walls;
     }
@@ -124,50 +128,185 @@ void ExpectPositions(const std::vector<Vector3>& actual, const std::vector<Vecto
     }
 }
 
-TEST(Walls, AWallCutsTheLinksAcrossItAndTheDiagonalsAroundItsEndsInMapOrder) {
+// The layout as a level file stores it: the cells, then their flags.
+std::shared_ptr<WallsVariable> StoredLayout(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
+    auto list = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (auto& item : items)
+            text += (text.empty() ? "\"" : ",\"") + item + "\"";
+        return "{" + text + "}";
+    };
+    auto layout = Serializator::FromTextData<WallsVariable>(R"( {"type":"KMatchThree.Core.WallsVariable","orientationKeys":)" +
+                                                            list(keys) + R"(,"orientationValues":)" + list(values) + "}");
+    EXPECT_NE(layout, nullptr);
+    return layout;
+}
+
+TEST(Walls, ALayoutCutsLinksInMapOrderAndDrawsItsWallsAndCornersAfterEveryBake) {
     using Cut = std::pair<GridPoint, SideFlags>;
     struct Case {
         std::string name;
-        Layout layout;
-        std::vector<Cut> cuts;
+        std::vector<std::string> rows;
+        std::vector<std::string> keys, values;
+        // The links missing between neighbouring slots; not looked at when none.
+        std::optional<std::vector<Cut>> cuts;
+        std::vector<Vector3> vertical, horizontal, corners;
     };
     // Slots are walked top row first, left to right; a diagonal checked after its partner was cut
     // is cut too, so one end of a wall keeps the links that were checked before the cuts reached
-    // them: (1, 3) -> (2, 2) and (1, 2) -> (2, 3) below.
+    // them: (1, 3) -> (2, 2) and (1, 2) -> (2, 3) below the bottom edge of (2, 3).
     const std::vector<Case> cases{
         {"bottom edge of (2, 3)",
-         {{GridPoint(2, 3), V}},
-         {{GridPoint(2, 3), SideFlags::BottomLeft},
-          {GridPoint(2, 3), SideFlags::Bottom},
-          {GridPoint(2, 3), SideFlags::BottomRight},
-          {GridPoint(3, 3), SideFlags::BottomLeft},
-          {GridPoint(2, 2), SideFlags::TopRight},
-          {GridPoint(2, 2), SideFlags::Top},
-          {GridPoint(2, 2), SideFlags::TopLeft},
-          {GridPoint(3, 2), SideFlags::TopLeft}}},
-        {"left edge of (2, 3)",
-         {{GridPoint(2, 3), H}},
-         {{GridPoint(1, 3), SideFlags::Right},
-          {GridPoint(1, 3), SideFlags::TopRight},
-          {GridPoint(1, 3), SideFlags::BottomRight},
-          {GridPoint(2, 3), SideFlags::TopLeft},
-          {GridPoint(2, 3), SideFlags::Left},
-          {GridPoint(2, 3), SideFlags::BottomLeft},
-          {GridPoint(1, 2), SideFlags::TopRight},
-          {GridPoint(2, 2), SideFlags::TopLeft}}},
-        // A wall on the board's rim or beside a missing cell has no pair of slots to separate.
-        {"edges with no slot behind",
-         {{GridPoint(0, 2), H}, {GridPoint(3, 0), V}, {GridPoint(9, 9), H | V}},
+         FiveByFive,
+         {"2x3"},
+         {"4"},
+         std::vector<Cut>{{GridPoint(2, 3), SideFlags::BottomLeft},
+                          {GridPoint(2, 3), SideFlags::Bottom},
+                          {GridPoint(2, 3), SideFlags::BottomRight},
+                          {GridPoint(3, 3), SideFlags::BottomLeft},
+                          {GridPoint(2, 2), SideFlags::TopRight},
+                          {GridPoint(2, 2), SideFlags::Top},
+                          {GridPoint(2, 2), SideFlags::TopLeft},
+                          {GridPoint(3, 2), SideFlags::TopLeft}},
+         {},
+         {At07(2.5f, 3)},
          {}},
+        {"left edge of (2, 3)",
+         FiveByFive,
+         {"2x3"},
+         {"2"},
+         std::vector<Cut>{{GridPoint(1, 3), SideFlags::Right},
+                          {GridPoint(1, 3), SideFlags::TopRight},
+                          {GridPoint(1, 3), SideFlags::BottomRight},
+                          {GridPoint(2, 3), SideFlags::TopLeft},
+                          {GridPoint(2, 3), SideFlags::Left},
+                          {GridPoint(2, 3), SideFlags::BottomLeft},
+                          {GridPoint(1, 2), SideFlags::TopRight},
+                          {GridPoint(2, 2), SideFlags::TopLeft}},
+         {At07(2, 3.5f)},
+         {},
+         {}},
+        // The corner of Top and Right (value 5) shows a body; the diagonal past its outer side
+        // stays open.
+        {"an L",
+         FiveByFive,
+         {"2x3"},
+         {"6"},
+         std::vector<Cut>{{GridPoint(1, 3), SideFlags::Right},
+                          {GridPoint(1, 3), SideFlags::TopRight},
+                          {GridPoint(1, 3), SideFlags::BottomRight},
+                          {GridPoint(2, 3), SideFlags::TopLeft},
+                          {GridPoint(2, 3), SideFlags::Left},
+                          {GridPoint(2, 3), SideFlags::BottomLeft},
+                          {GridPoint(2, 3), SideFlags::Bottom},
+                          {GridPoint(2, 3), SideFlags::BottomRight},
+                          {GridPoint(3, 3), SideFlags::BottomLeft},
+                          {GridPoint(1, 2), SideFlags::TopRight},
+                          {GridPoint(2, 2), SideFlags::TopRight},
+                          {GridPoint(2, 2), SideFlags::Top},
+                          {GridPoint(2, 2), SideFlags::TopLeft},
+                          {GridPoint(3, 2), SideFlags::TopLeft}},
+         {At07(2, 3.5f)},
+         {At07(2.5f, 3)},
+         {At07(2, 3)}},
+        // A corner with only one straight neighbour closes the diagonal past it.
+        {"a cut next to a missing cell",
+         {"..", " ."},
+         {},
+         {},
+         std::vector<Cut>{{GridPoint(0, 1), SideFlags::BottomRight}, {GridPoint(1, 0), SideFlags::TopLeft}},
+         {},
+         {},
+         {}},
+        {"a full square keeps every diagonal", {"..", ".."}, {}, {}, std::vector<Cut>{}, {}, {}, {}},
+        // A wall on the board's rim or beside a missing cell separates nothing, but is drawn.
+        {"edges with no slot behind",
+         FiveByFive,
+         {"0x2", "3x0", "9x9"},
+         {"2", "4", "6"},
+         std::vector<Cut>{},
+         {At07(0, 2.5f), At07(9, 9.5f)},
+         {At07(3.5f, 0), At07(9.5f, 9)},
+         {At07(9, 9)}},
+        {"a straight run has no corner",
+         FiveByFive,
+         {"2x3", "2x4"},
+         {"2", "2"},
+         std::nullopt,
+         {At07(2, 3.5f), At07(2, 4.5f)},
+         {},
+         {}},
+        {"a horizontal run has no corner",
+         FiveByFive,
+         {"1x3", "2x3"},
+         {"4", "4"},
+         std::nullopt,
+         {},
+         {At07(1.5f, 3), At07(2.5f, 3)},
+         {}},
+        {"a T of Right, Left and Top",
+         FiveByFive,
+         {"2x3", "1x3"},
+         {"6", "4"},
+         std::nullopt,
+         {At07(2, 3.5f)},
+         {At07(2.5f, 3), At07(1.5f, 3)},
+         {At07(2, 3)}},
+        {"a cross",
+         FiveByFive,
+         {"2x3", "1x3", "2x2"},
+         {"6", "4", "2"},
+         std::nullopt,
+         {At07(2, 3.5f), At07(2, 2.5f)},
+         {At07(2.5f, 3), At07(1.5f, 3)},
+         {At07(2, 3)}},
+        // Angles of Top and Right and of Top and Left at the two lower corners.
+        {"a cup",
+         FiveByFive,
+         {"1x3", "2x3"},
+         {"6", "2"},
+         std::nullopt,
+         {At07(1, 3.5f), At07(2, 3.5f)},
+         {At07(1.5f, 3)},
+         {At07(1, 3), At07(2, 3)}},
+        // Four cells and three flags: the fourth cell, which would wall the two slots apart,
+        // has no wall.
+        {"four keys and three values",
+         {".."},
+         {"5x5", "6x6", "7x7", "1x0"},
+         {"2", "4", "6"},
+         std::vector<Cut>{},
+         {At07(5, 5.5f), At07(7, 7.5f)},
+         {At07(6.5f, 6), At07(7.5f, 7)},
+         {At07(7, 7)}},
     };
     for (auto& item : cases) {
-        WallBoard board(FiveByFive);
-        EXPECT_TRUE(board.Cuts().empty());
-        board.AddWalls(item.layout);
-        EXPECT_EQ(board.Cuts(), item.cuts) << item.name;
-        // Every bake rebuilds the links from scratch; the walls cut them again.
-        board.slots->Bake();
-        EXPECT_EQ(board.Cuts(), item.cuts) << item.name << " after a bake";
+        WallBoard board(item.rows);
+        EXPECT_TRUE(board.Cuts().empty()) << item.name;
+        auto walls = board.AddWalls(StoredLayout(item.keys, item.values));
+        // Every bake rebuilds the links from scratch, and the walls cut them again before the
+        // falling targets are worked out.
+        for (const char* when : {"when added", "after a bake"}) {
+            if (item.cuts) {
+                EXPECT_EQ(board.Cuts(), *item.cuts) << item.name << " " << when;
+            }
+            for (auto& [coordinate, slot] : board.slots->all)
+                for (auto& [side, target] : slot->falling) {
+                    if (target.lock()) {
+                        EXPECT_NE((*slot)[side], nullptr) << item.name << " " << when;
+                    }
+                }
+            ExpectPositions(board.PositionsOf(VerticalBody), item.vertical, item.name + ": vertical");
+            ExpectPositions(board.PositionsOf(HorizontalBody), item.horizontal, item.name + ": horizontal");
+            ExpectPositions(board.PositionsOf(CornerBody), item.corners, item.name + ": corners");
+            EXPECT_EQ(walls->bodies.size(), item.vertical.size() + item.horizontal.size() + item.corners.size());
+            for (auto& body : walls->bodies) {
+                ASSERT_NE(body, nullptr);
+                EXPECT_EQ(body->Owner()->Parent(), board.field->root) << item.name;
+                EXPECT_TRUE(body->Owner()->ActiveSelf()) << item.name;
+            }
+            board.slots->Bake();
+        }
     }
 }
 
@@ -196,85 +335,45 @@ TEST(Walls, AChipDoesNotFallThroughAWallAndFallsAgainOnceTheWallsLeave) {
     EXPECT_EQ(made[0]->Owner()->Parent(), board.field->root);
 }
 
-TEST(Walls, DiagonalsNeedBothStraightNeighboursOnlyOnAFieldWithWalls) {
-    // (0, 1) and (1, 0) meet at a corner whose other cell, (0, 0), is missing.
+TEST(Walls, WithoutALayoutTheyActAsAnEmptyLayoutAndSayItOnce) {
+    // (0, 1) and (1, 0) meet at a corner whose other cell, (0, 0), is missing: only a field with
+    // walls closes that diagonal.
     WallBoard plain({"..", " ."});
     EXPECT_EQ((*plain.At(0, 1))[SideFlags::BottomRight], plain.At(1, 0));
 
-    for (bool withLayout : {true, false}) {
-        WallBoard walled({"..", " ."});
-        PindlewoodTests::LogCapture log;
-        walled.AddWalls({}, withLayout);
-        EXPECT_EQ(walled.Cuts(),
-                  (std::vector<std::pair<GridPoint, SideFlags>>{{GridPoint(0, 1), SideFlags::BottomRight},
-                                                                {GridPoint(1, 0), SideFlags::TopLeft}}))
-            << withLayout;
-        // A design without a layout is told, and the board is walled as one with an empty layout.
-        EXPECT_EQ(log.Mentions("without a wall layout"), !withLayout);
-        EXPECT_TRUE(walled.walls->bodies.empty());
-    }
-
-    // On a full square every diagonal survives.
-    WallBoard square({"..", ".."});
-    square.AddWalls({});
-    EXPECT_TRUE(square.Cuts().empty());
+    WallBoard walled({"..", " ."});
+    PindlewoodTests::LogCapture log;
+    walled.AddWalls(nullptr);
+    walled.slots->Bake();
+    walled.slots->Bake();
+    EXPECT_EQ(walled.Cuts(),
+              (std::vector<std::pair<GridPoint, SideFlags>>{{GridPoint(0, 1), SideFlags::BottomRight},
+                                                            {GridPoint(1, 0), SideFlags::TopLeft}}));
+    EXPECT_EQ(log.Texts().size(), 1u);
+    EXPECT_TRUE(log.Mentions("without a wall layout"));
+    EXPECT_TRUE(walled.walls->bodies.empty());
 }
 
-TEST(Walls, WallAndCornerBodiesStandOnTheEdgesAndWhereWallsMeet) {
-    struct Case {
-        std::string name;
-        Layout layout;
-        std::vector<Vector3> vertical, horizontal, corners;
-    };
-    const std::vector<Case> cases{
-        {"left edge", {{GridPoint(2, 3), H}}, {At07(2, 3.5f)}, {}, {}},
-        {"an L: corner of Top and Right",
-         {{GridPoint(2, 3), H | V}},
-         {At07(2, 3.5f)},
-         {At07(2.5f, 3)},
-         {At07(2, 3)}},
-        {"a straight run has no corner",
-         {{GridPoint(2, 3), H}, {GridPoint(2, 4), H}},
-         {At07(2, 3.5f), At07(2, 4.5f)},
-         {},
-         {}},
-        {"a horizontal run has no corner",
-         {{GridPoint(1, 3), V}, {GridPoint(2, 3), V}},
-         {},
-         {At07(1.5f, 3), At07(2.5f, 3)},
-         {}},
-        {"a T of Right, Left and Top",
-         {{GridPoint(2, 3), H | V}, {GridPoint(1, 3), V}},
-         {At07(2, 3.5f)},
-         {At07(2.5f, 3), At07(1.5f, 3)},
-         {At07(2, 3)}},
-        {"a cross",
-         {{GridPoint(2, 3), H | V}, {GridPoint(1, 3), V}, {GridPoint(2, 2), H}},
-         {At07(2, 3.5f), At07(2, 2.5f)},
-         {At07(2.5f, 3), At07(1.5f, 3)},
-         {At07(2, 3)}},
-        // A cup: angles of Top and Right and of Top and Left at its two lower corners.
-        {"a cup",
-         {{GridPoint(1, 3), H | V}, {GridPoint(2, 3), H}},
-         {At07(1, 3.5f), At07(2, 3.5f)},
-         {At07(1.5f, 3)},
-         {At07(1, 3), At07(2, 3)}},
-        // Bodies follow the layout, slots or not.
-        {"outside the board", {{GridPoint(8, 8), H | V}}, {At07(8, 8.5f)}, {At07(8.5f, 8)}, {At07(8, 8)}},
-    };
-    for (auto& item : cases) {
-        WallBoard board(FiveByFive);
-        auto walls = board.AddWalls(item.layout);
-        ExpectPositions(board.PositionsOf(VerticalBody), item.vertical, item.name + ": vertical");
-        ExpectPositions(board.PositionsOf(HorizontalBody), item.horizontal, item.name + ": horizontal");
-        ExpectPositions(board.PositionsOf(CornerBody), item.corners, item.name + ": corners");
-        EXPECT_EQ(walls->bodies.size(), item.vertical.size() + item.horizontal.size() + item.corners.size());
-        for (auto& body : walls->bodies) {
-            ASSERT_NE(body, nullptr);
-            EXPECT_EQ(body->Owner()->Parent(), board.field->root) << item.name;
-            EXPECT_TRUE(body->Owner()->ActiveSelf()) << item.name;
-        }
-    }
+TEST(Walls, ASlotThatALayerSwitchAddsIsWalledAndFallsInTheSameBake) {
+    WallBoard board({".", " ", "."});
+    auto walls = board.AddWalls({{GridPoint(0, 2), V}});
+    // A layer switch puts a new slot into the gap and bakes again; the slot gets its slot map
+    // only after the bake's event, in which the walls work out the falling targets.
+    auto added = std::make_shared<Slot>(GridPoint(0, 1));
+    board.slots->all.Add(GridPoint(0, 1), added);
+    board.field->AddContent(added);
+    ASSERT_EQ(added->slots(), nullptr);
+    std::vector<std::shared_ptr<Slot>> targets;
+    added->onCalculateFallingSlot.Add([&] { targets.push_back(added->falling.At(SideFlags::Bottom).lock()); });
+
+    board.slots->Bake();
+    auto below = board.At(0, 0);
+    // Worked out against the board both times, never against no map at all.
+    EXPECT_EQ(targets, (std::vector<std::shared_ptr<Slot>>{below, below}));
+    EXPECT_EQ((*added)[SideFlags::Top], nullptr);
+    EXPECT_EQ(board.At(0, 2)->falling.At(SideFlags::Bottom).lock(), nullptr);
+    EXPECT_EQ(added->slots(), board.slots);
+    EXPECT_EQ(walls->bodies.size(), 1u);
 }
 
 TEST(Walls, ABakeRebuildsTheBodiesFromTheSameObjects) {
