@@ -9,6 +9,7 @@
 #include "board/ChipLimiter.h"
 #include "board/ChipPhysic.h"
 #include "board/CoconutCandy.h"
+#include "board/CoordinateVariable.h"
 #include "board/ContentOverlay.h"
 #include "board/DefaultChipGenerator.h"
 #include "board/EachSlotGravitationVariable.h"
@@ -52,8 +53,12 @@
 #include "board/SlotContentBody.h"
 #include "board/SlotInfo.h"
 #include "board/SlotLayerBase.h"
+#include "board/SlotTag.h"
+#include "board/SlotTagAttribute.h"
 #include "board/Slots.h"
 #include "board/SpriteLayerTrigger.h"
+#include "board/TagsVariable.h"
+#include "board/Teleport.h"
 #include "board/UIAreaRect.h"
 #include "board/Walls.h"
 #include "board/WallsVariable.h"
@@ -71,6 +76,10 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     using Kovrel::Serialization::SerializeShort;
     auto& game = catalog.AddModule("Pindlewood");
     auto order = [](int value) { return std::make_shared<BaseContentOrderAttribute>(value); };
+    // The level editor's colour mark of a kind: a symbol colour on a background colour.
+    auto mark = [](int symbol, int background) {
+        return std::make_shared<SlotTagAttribute>(symbol, background);
+    };
 
     // The framework's entity classes are not in the catalogue; a content is known as the storage
     // item it is.
@@ -131,7 +140,8 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
         game, "KMatchThree.Core.SimpleBlock");
     catalog.Register<SimpleModifier, SlotModifier, ILayered, IDestroyable>(game,
                                                                            "KMatchThree.Core.SimpleModifier");
-    catalog.Register<Jelly, SlotModifier, ILayered, IDestroyable>(game, "KMatchThree.Core.Jelly");
+    catalog.Register<Jelly, SlotModifier, ILayered, IDestroyable>(game, "KMatchThree.Core.Jelly")
+        .With(mark(2, 11));
 
     // Chips, the falling rules and the per-slot gravity directions.
     catalog.Register<Chip::SlotLocker>(game, "KMatchThree.Core.Chip+SlotLocker");
@@ -160,19 +170,29 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     // the limiter among the field extensions.
     catalog.Register<ChipGeneratorController, LevelContent>(game, "KMatchThree.Core.ChipGeneratorController");
     catalog.Register<ChipGeneratorBody, Platform::Component>(game, "KMatchThree.Core.ChipGeneratorBody");
-    catalog.Register<ChipGeneratorCharge, SlotContent>(game, "KMatchThree.Core.ChipGeneratorCharge");
+    catalog.Register<ChipGeneratorCharge, SlotContent>(game, "KMatchThree.Core.ChipGeneratorCharge")
+        .With(mark(15, 2));
     catalog.Register<ChipGeneratorChargeVariable, ContentInfoVariable>(
         game, "KMatchThree.Core.ChipGeneratorChargeVariable");
     catalog.Register<DefaultChipGenerator, ChipGenerator, IDefaultSlotContent>(
                game, "KMatchThree.Core.DefaultChipGenerator")
-        .With(std::make_shared<SerializeShort>());
+        .With(std::make_shared<SerializeShort>())
+        .With(mark(15, 0));
     catalog.Register<ExtendedChipGenerator, ChipGenerator, ISlotRectModifier>(
-        game, "KMatchThree.Core.ExtendedChipGenerator");
+               game, "KMatchThree.Core.ExtendedChipGenerator")
+        .With(mark(14, 0));
     catalog.Register<ExtendedChipGenerator::ECGCase, ISerializable>(game,
                                                                     "KMatchThree.Core.ExtendedChipGenerator+ECGCase")
         .With(std::make_shared<SerializeShort>());
     catalog.Register<ECGCasesVariable, ContentInfoVariable>(game, "KMatchThree.Core.ECGCasesVariable");
     catalog.Register<ChipLimiter, LevelExtension>(game, "KMatchThree.Core.ChipLimiter");
+
+    // Slot tags and teleports.
+    catalog.Register<SlotTag, SlotModifier>(game, "KMatchThree.Core.SlotTag").With(mark(14, 4));
+    catalog.Register<TagsVariable, ContentInfoVariable>(game, "KMatchThree.Core.TagsVariable");
+    catalog.Register<Teleport, SlotModifier>(game, "KMatchThree.Core.Teleport");
+    catalog.Register<CoordinateVariable, ContentInfoVariable, IFieldSensitiveVariable>(
+        game, "KMatchThree.Core.CoordinateVariable");
 
     // The board itself: its cells and the slot map, with the bodies and behaviours their
     // templates name.

@@ -6,6 +6,7 @@
 #include "board/LevelEvents.h"
 #include "board/Slot.h"
 #include "board/Slots.h"
+#include "board/TaskKind.h"
 #include "board/ContentIDVariable.h"
 #include "board/LevelGameplay.h"
 #include "platform/SpaceContext.h"
@@ -16,18 +17,6 @@ namespace KMatchThree::Core {
 
 using Kovrel::Utilities::TypeOf;
 
-namespace {
-
-// The gravity phase is a task of the level run, above the board: it is known here by the name
-// under which the level run registers it.
-bool IsGravityTask(const LevelGameplay::Task& task) {
-    auto& catalog = Kovrel::Utilities::TypeCatalog::Application();
-    const auto* gravity = catalog.FindByFullName("KMatchThree.Core.GravityTask");
-    const auto* kind = catalog.Find(typeid(task));
-    return gravity && kind && gravity->IsAssignableFrom(*kind);
-}
-
-} // namespace
 
 bool ChipLimiter::IsAllowed(const LevelContent& content) const {
     if (!chipID || content.GetID() != chipID)
@@ -59,7 +48,7 @@ void ChipLimiter::OnAddToSpace(Platform::PlaySpace& space) {
     if (events && !taskToken) {
         taskToken = events->onStartTask.Add([weak](const std::shared_ptr<LevelGameplayTask>& task) {
             auto self = weak.lock();
-            if (self && task && IsGravityTask(*task))
+            if (self && task && IsTaskOfKind(*task, "KMatchThree.Core.GravityTask"))
                 self->Recount();
         });
         generateToken = events->onGenerate.Add([weak](const std::shared_ptr<Chip>& chip) {
