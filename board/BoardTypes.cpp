@@ -15,6 +15,9 @@
 #include "board/EachSlotGravitationVariable.h"
 #include "board/ExtendedChipGenerator.h"
 #include "board/Gravitation.h"
+#include "board/Ingredient.h"
+#include "board/IngredientTarget.h"
+#include "board/Ladybird.h"
 #include "board/LevelSlotExtension.h"
 #include "board/RealisticChipPhysic.h"
 #include "board/SimpleChip.h"
@@ -60,6 +63,8 @@
 #include "board/TagsVariable.h"
 #include "board/Teleport.h"
 #include "board/UIAreaRect.h"
+#include "board/Virus.h"
+#include "board/VirusReaction.h"
 #include "board/Walls.h"
 #include "board/WallsVariable.h"
 #include "platform/Component.h"
@@ -187,12 +192,23 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ECGCasesVariable, ContentInfoVariable>(game, "KMatchThree.Core.ECGCasesVariable");
     catalog.Register<ChipLimiter, LevelExtension>(game, "KMatchThree.Core.ChipLimiter");
 
-    // Slot tags and teleports.
+    // Slot tags and teleports, viruses, ingredients and ladybirds, with the reactions they make.
     catalog.Register<SlotTag, SlotModifier>(game, "KMatchThree.Core.SlotTag").With(mark(14, 4));
     catalog.Register<TagsVariable, ContentInfoVariable>(game, "KMatchThree.Core.TagsVariable");
     catalog.Register<Teleport, SlotModifier>(game, "KMatchThree.Core.Teleport");
     catalog.Register<CoordinateVariable, ContentInfoVariable, IFieldSensitiveVariable>(
         game, "KMatchThree.Core.CoordinateVariable");
+    catalog.Register<Virus, BlockChip, INearHitDestroyable, IDestroyable, ILineBreaker>(
+        game, "KMatchThree.Core.Virus");
+    catalog.Register<VirusReaction, Reaction>(game, "KMatchThree.Core.VirusReaction");
+    catalog.Register<Ingredient, Chip, IDestroyable>(game, "KMatchThree.Core.Ingredient");
+    catalog.Register<IngredientTarget, SlotModifier, ISlotRectModifier>(game,
+                                                                        "KMatchThree.Core.IngredientTarget");
+    catalog.Register<IngredientTarget::IngredientTargetReaction, Reaction>(
+        game, "KMatchThree.Core.IngredientTarget+IngredientTargetReaction");
+    catalog.Register<Ladybird, Ingredient, IDestroyable>(game, "KMatchThree.Core.Ladybird");
+    catalog.Register<Ladybird::LadybirdMoveReaction, Reaction>(
+        game, "KMatchThree.Core.Ladybird+LadybirdMoveReaction");
 
     // The board itself: its cells and the slot map, with the bodies and behaviours their
     // templates name.
