@@ -1,5 +1,7 @@
 #pragma once
 
+#include "serialization/EnumRange.h"
+
 // The easing curves that moves and fades use to shape their progress. Evaluate does not clamp:
 // callers that need 0..1 clamp the progress or the result themselves. Stored as the kind's
 // integer value.
@@ -8,6 +10,8 @@ namespace Platform {
 class EaseCurve {
 public:
     enum Kind { Linear = 0, InCubic = 1, OutCubic = 2, InOutQuad = 3, InOutCubic = 4 };
+    // A stored kind outside the curves reads as Linear (and is logged).
+    friend constexpr Kovrel::Serialization::EnumRange StoredEnumRange(Kind) { return {Linear, InOutCubic}; }
 
     constexpr EaseCurve(Kind kind = Linear) : kind(kind) {}
     constexpr Kind GetKind() const { return kind; }

@@ -8,6 +8,7 @@
 #include "serialization/WriterCore.h"
 
 #include "serialization/CollectionPackers.h"
+#include "serialization/DocumentScope.h"
 #include "serialization/EnginePackers.h"
 #include "serialization/KRandomPacker.h"
 #include "serialization/ScalarPackers.h"
@@ -102,9 +103,17 @@ template <class T> bool Reader::Unpack(const Entry& entry, const Setup<T>& setup
             return PackerFor<T>::template Unpack<T>(entry, setup, t);
         else
             return false;
+    } catch (const NestingLimitError&) {
+        // Too deep a nesting fails the read of the outermost stored object, not only the
+        // innermost one, and is logged once.
+        if (SerializablePacker::Depth() > 0)
+            throw;
+        t = T{};
+        DocumentScope::LogCurrentException();
+        return false;
     } catch (...) {
         t = T{};
-        KDebug::Log::CurrentException();
+        DocumentScope::LogCurrentException();
         return false;
     }
 }
@@ -126,6 +135,9 @@ template <class T> bool Reader::Read(Key key, T& value, const Setup<T>& setup) {
 }
 
 namespace Detail {
+template <class T> struct IsStoredObjectPointer : std::false_type {};
+template <class U> struct IsStoredObjectPointer<std::shared_ptr<U>> : std::is_base_of<ISerializable, U> {};
+
 // A child read into a T, as a collection item (the value) or a dictionary pair (key and value).
 template <class T> struct CollectionItem {
     using Type = T;
@@ -145,10 +157,21 @@ Generator<typename Item::Type> WalkChildren(Reader reader, std::optional<std::st
     const Reader::Entry* entry = reader.FindEntry(*keyText);
     if (!entry || !HasPacker<T>)
         co_return;
+    std::size_t place = 0;
     for (auto& child : entry->childs) {
+        ++place;
         T value{};
-        if (Reader::Unpack<T>(child, setup, value))
-            co_yield Item::Make(child, std::move(value));
+        if (!Reader::Unpack<T>(child, setup, value))
+            continue;
+        // An empty item of a list of stored objects would be a null object that every holder
+        // would have to step around: it is dropped, and said so.
+        if constexpr (IsStoredObjectPointer<T>::value)
+            if (!value) {
+                DocumentScope::LogError("The list \"" + *keyText + "\" holds an empty item (item " +
+                                        std::to_string(place) + "); it is dropped");
+                continue;
+            }
+        co_yield Item::Make(child, std::move(value));
     }
 }
 

@@ -11,196 +11,316 @@ namespace Kovrel::Serialization {
 namespace {
 
 using Entry = Reader::Entry;
+using TextScan::Decode;
+using TextScan::IsAsciiWhiteSpace;
+using TextScan::IsWhiteSpace;
+using TextScan::Replacement;
+using TextScan::ReplacementBytes;
 
-// The document is parsed by nested parsers, one per open block and one per entry being read: a
-// block parser ("struct") hands each character to the parser of the entry or block it is reading,
-// and an entry parser to the parser of its nested block. Characters only ever reach the innermost
-// parser, so the parsers live on an explicit stack and each character goes straight to the top;
-// when the top parser completes, its parent takes its result (and a '}' that ended an entry also
-// closes the block around it). This gives every rule of the nested form with constant work per
-// character and no recursion, however deep the document.
+// Bytes that end a run of plain text inside an entry: the quote and the backslash always, every
+// byte of a multi-byte character (it is decoded and checked on its own), and outside quotes the
+// characters that end a key or an entry.
+struct StopTable {
+    bool stops[256] = {};
+    constexpr StopTable(std::string_view extra) {
+        stops[static_cast<unsigned char>('"')] = true;
+        stops[static_cast<unsigned char>('\\')] = true;
+        for (int b = 0x80; b < 256; ++b)
+            stops[b] = true;
+        for (char c : extra)
+            stops[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr StopTable QuotedStops("");
+constexpr StopTable ValueStops(",}");
+constexpr StopTable KeyStops(":,}");
+
+// Parses a document in one pass over its bytes. It follows the nested form of the format exactly
+// (block parsers handing characters to entry parsers, which hand them to their nested blocks), but
+// keeps that nesting as explicit stacks: the open blocks with the entries finished in each, and
+// the entries whose nested block is open. Runs of plain text are copied at once, and a block's
+// list of children is reserved at the size of the last block closed at the same depth (siblings
+// tend to look alike), so entries are built in place. Nothing recurses, however deep the document.
 class DocumentParser {
 public:
-    DocumentParser() { frames.emplace_back(Kind::Struct); }
+    explicit DocumentParser(std::string_view text) : text(text) {}
 
-    bool IsComplete() const { return frames.front().structState == StructState::Complete; }
-    // The root entry: the entries of the document's block that were finished.
-    Entry TakeResult() { return std::move(frames.front().result); }
-
-    void Feed(char32_t c, std::string_view bytes) {
-        if (IsComplete())
-            return;
-        bool done = FeedTop(c, bytes);
-        while (done && frames.size() > 1) {
-            Frame& child = frames.back();
-            Frame& parent = frames[frames.size() - 2];
-            if (parent.kind == Kind::Struct) {
-                bool wasEntry = child.kind == Kind::Entry;
-                parent.result.childs.push_back(std::move(child.result));
-                frames.pop_back();
-                // The '}' that ended an entry also closes this block.
-                done = c == U'}' && wasEntry ? FeedTop(c, bytes) : false;
-            } else {
-                // A closed nested block: the character after it finishes the entry.
-                parent.nestedChilds = std::move(child.result.childs);
-                frames.pop_back();
-                done = false;
-            }
+    Entry Run(Reader::DocumentState& state) {
+        Entry root;
+        std::size_t open = text.find('{');
+        // Before the document's block every character but '{' means nothing.
+        if (open == std::string_view::npos) {
+            state = Reader::DocumentState::NoBlock;
+            return root;
         }
+        i = open + 1;
+        OpenBlock(false);
+        const std::size_t n = text.size();
+        while (i < n) {
+            if (afterNested) {
+                // The character after a nested block's closing brace finishes its entry and is
+                // used up; a '}' also closes the block around the entry.
+                char32_t c;
+                std::size_t length = CharacterAt(c);
+                blocks.back().childs.push_back(std::move(owners.back()));
+                owners.pop_back();
+                afterNested = false;
+                i += length;
+                if (c == U'}' && CloseBlock(root))
+                    return Closed(state, root);
+                continue;
+            }
+            auto b = static_cast<unsigned char>(text[i]);
+            if (b == '{') {
+                // A keyless block (a list item).
+                OpenBlock(false);
+                ++i;
+                continue;
+            }
+            if (b == '}') {
+                ++i;
+                if (CloseBlock(root))
+                    return Closed(state, root);
+                continue;
+            }
+            if (b == ',') {
+                ++i;
+                continue;
+            }
+            if (std::size_t space = WhiteSpaceAt()) {
+                i += space;
+                continue;
+            }
+            switch (ParseEntry()) {
+            case EntryEnd::CutOff:
+                break;
+            case EntryEnd::Finished:
+                continue;
+            case EntryEnd::FinishedAndClosed:
+                if (CloseBlock(root))
+                    return Closed(state, root);
+                continue;
+            case EntryEnd::Nested:
+                OpenBlock(true);
+                continue;
+            }
+            break;
+        }
+        // The text ended inside the document: the root keeps the entries it had finished;
+        // whatever was still open is dropped, with everything nested in it.
+        state = Reader::DocumentState::CutOff;
+        root.childs = std::move(blocks.front().childs);
+        return root;
     }
 
 private:
-    enum class Kind : unsigned char { Struct, Entry };
-    enum class StructState : unsigned char { Close = 0, Open = 1, Complete = 2 };
-    enum class EntryState : unsigned char { Key = 0, KeyComplete = 1, Value = 2, Complete = 3 };
+    enum class EntryEnd { CutOff, Finished, FinishedAndClosed, Nested };
+    enum class EntryState { Key, KeyComplete, Value };
 
-    struct Frame {
-        explicit Frame(Kind kind) : kind(kind) {}
-        Kind kind;
-        StructState structState = StructState::Close;
-        EntryState entryState = EntryState::Key;
-        bool screenMode = false;
-        bool screenPass = false;
-        bool hasBuilder = true;
-        bool hasNested = false;
-        std::string builder;
-        std::vector<Entry> nestedChilds;
-        Entry result;
+    struct Block {
+        std::vector<Entry> childs;
+        // The nested block of the entry at the top of `owners`; else a keyless block.
+        bool ofEntry = false;
     };
 
-    // Feeds the innermost parser; true when it is complete afterwards.
-    bool FeedTop(char32_t c, std::string_view bytes) {
-        return frames.back().kind == Kind::Struct ? FeedStruct(c, bytes) : FeedEntry(c, bytes);
+    void OpenBlock(bool ofEntry) {
+        std::size_t depth = blocks.size();
+        Block& block = blocks.emplace_back();
+        block.ofEntry = ofEntry;
+        if (depth < widths.size())
+            block.childs.reserve(widths[depth]);
     }
 
-    bool FeedStruct(char32_t c, std::string_view bytes) {
-        Frame& frame = frames.back();
-        switch (frame.structState) {
-        case StructState::Complete:
-            return true;
-        case StructState::Close:
-            if (c == U'{')
-                frame.structState = StructState::Open;
-            return false;
-        case StructState::Open:
-            break;
-        }
-        if (c == U'{') {
-            // A keyless block (a list item); it takes this '{' as its own.
-            frames.emplace_back(Kind::Struct);
-            frames.back().structState = StructState::Open;
-            return false;
-        }
-        if (c == U'}') {
-            frame.structState = StructState::Complete;
-            return true;
-        }
-        if (c == U',' || TextScan::IsWhiteSpace(c))
-            return false;
-        frames.emplace_back(Kind::Entry);
-        return FeedEntry(c, bytes);
+    static Entry Closed(Reader::DocumentState& state, Entry& root) {
+        state = Reader::DocumentState::Closed;
+        return std::move(root);
     }
 
-    bool FeedEntry(char32_t c, std::string_view bytes) {
-        Frame& frame = frames.back();
-        if (frame.entryState == EntryState::Complete)
-            return true;
-        if (frame.hasNested) {
-            // Only reached once the nested block is closed: this character is used up.
-            CompleteEntry(frame);
-            frame.entryState = EntryState::Complete;
-            return true;
+    // The character at i and its length; an ill-formed sequence is U+FFFD.
+    std::size_t CharacterAt(char32_t& c) const {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            c = b;
+            return 1;
         }
-        if (frame.screenPass) {
-            // An escaped character is taken literally; "\\" stands for one backslash.
-            frame.builder.append(bytes);
-            frame.screenPass = false;
-            return false;
-        }
-        if (c == U'\\') {
-            frame.screenPass = true;
-            return false;
-        }
-        if (c == U'"')
-            frame.screenMode = !frame.screenMode;
+        return Decode(text, i, c);
+    }
 
-        switch (frame.entryState) {
-        case EntryState::Key:
-            if (c == U':' && !frame.screenMode) {
-                std::string& key = frame.builder;
-                if (key.size() >= 2 && key.front() == '"')
-                    frame.result.key = key.substr(1, key.size() - 2);
-                else
-                    frame.result.key = key;
-                key.clear();
-                frame.entryState = EntryState::KeyComplete;
-                return false;
-            }
-            break;
-        case EntryState::KeyComplete:
-            if (TextScan::IsWhiteSpace(c))
-                return false;
-            if (c == U'{') {
-                frame.hasNested = true;
-                frames.emplace_back(Kind::Struct);
-                frames.back().structState = StructState::Open;
-                return false;
-            }
-            frame.entryState = EntryState::Value;
-            break;
-        case EntryState::Value:
-        case EntryState::Complete:
-            break;
-        }
+    // The length of the white-space character at i; 0 when it is none.
+    std::size_t WhiteSpaceAt() const {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80)
+            return IsAsciiWhiteSpace(b) ? 1 : 0;
+        char32_t c;
+        std::size_t length = Decode(text, i, c);
+        return IsWhiteSpace(c) ? length : 0;
+    }
 
-        if (!frame.screenMode && (c == U'}' || c == U',')) {
-            frame.entryState = EntryState::Complete;
-            CompleteEntry(frame);
+    // Appends the character at i (U+FFFD for an ill-formed sequence) and steps past it.
+    void AppendCharacter() {
+        char32_t c;
+        std::size_t length = CharacterAt(c);
+        if (c == Replacement)
+            scratch.append(ReplacementBytes);
+        else
+            scratch.append(text.data() + i, length);
+        i += length;
+    }
+
+    // Closes the innermost block; true when that was the document's own block.
+    bool CloseBlock(Entry& root) {
+        std::size_t depth = blocks.size() - 1;
+        bool ofEntry = blocks.back().ofEntry;
+        std::vector<Entry> childs = std::move(blocks.back().childs);
+        blocks.pop_back();
+        if (depth >= widths.size())
+            widths.resize(depth + 1);
+        widths[depth] = childs.size();
+        // A guess far above the truth is given back.
+        if (childs.capacity() > 2 * childs.size() + 8)
+            childs.shrink_to_fit();
+        if (blocks.empty()) {
+            root.childs = std::move(childs);
             return true;
         }
-        frame.builder.append(bytes);
+        if (ofEntry) {
+            owners.back().childs = std::move(childs);
+            afterNested = true;
+        } else {
+            blocks.back().childs.emplace_back().childs = std::move(childs);
+        }
         return false;
     }
 
-    // The value is the collected text, trimmed, with one pair of enclosing quotes removed.
-    static void CompleteEntry(Frame& frame) {
-        if (frame.hasBuilder) {
-            std::string& text = frame.builder;
-            std::string_view trimmed = TextScan::Trim(text);
-            std::size_t from = static_cast<std::size_t>(trimmed.data() - text.data());
-            std::size_t length = trimmed.size();
-            if (length >= 2 && trimmed.front() == '"' && trimmed.back() == '"') {
-                from += 1;
-                length -= 2;
-            }
-            text.erase(from + length);
-            text.erase(0, from);
-            frame.result.value = std::move(text);
-            frame.hasBuilder = false;
-        }
-        if (frame.hasNested)
-            frame.result.childs = std::move(frame.nestedChilds);
+    // A key ends at ':'; one pair of enclosing quotes is removed (the first character and the
+    // last one, whatever it is), and nothing is trimmed.
+    std::string KeyText() const {
+        std::string_view key = scratch;
+        if (key.size() >= 2 && key.front() == '"')
+            return std::string(key.substr(1, TextScan::LastCharacterStart(key) - 1));
+        return std::string(key);
     }
 
-    std::vector<Frame> frames;
+    // A value is trimmed of white space at both ends, then freed of one pair of enclosing quotes.
+    std::string ValueText() const {
+        std::string_view value = TextScan::Trim(scratch);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+
+    // Reads one entry from i, which holds its first character.
+    EntryEnd ParseEntry() {
+        scratch.clear();
+        std::optional<std::string> key;
+        bool screenMode = false;
+        bool screenPass = false;
+        EntryState state = EntryState::Key;
+        const std::size_t n = text.size();
+        while (i < n) {
+            auto b = static_cast<unsigned char>(text[i]);
+            if (screenPass) {
+                // An escaped character is taken literally; "\\" stands for one backslash.
+                AppendCharacter();
+                screenPass = false;
+                continue;
+            }
+            if (b == '\\') {
+                screenPass = true;
+                ++i;
+                continue;
+            }
+            if (b == '"')
+                screenMode = !screenMode;
+            if (state == EntryState::Key) {
+                if (b == ':' && !screenMode) {
+                    key = KeyText();
+                    scratch.clear();
+                    state = EntryState::KeyComplete;
+                    ++i;
+                    continue;
+                }
+            } else if (state == EntryState::KeyComplete) {
+                if (std::size_t space = WhiteSpaceAt()) {
+                    i += space;
+                    continue;
+                }
+                if (b == '{') {
+                    Entry& owner = owners.emplace_back();
+                    owner.key = std::move(key);
+                    owner.value = ValueText();
+                    ++i;
+                    return EntryEnd::Nested;
+                }
+                state = EntryState::Value;
+            }
+            if (!screenMode && (b == '}' || b == ',')) {
+                Entry& entry = blocks.back().childs.emplace_back();
+                entry.key = std::move(key);
+                entry.value = ValueText();
+                ++i;
+                return b == '}' ? EntryEnd::FinishedAndClosed : EntryEnd::Finished;
+            }
+            if (b >= 0x80) {
+                AppendCharacter();
+                continue;
+            }
+            // This character, and the plain run after it, belong to the text.
+            const bool* stops = screenMode ? QuotedStops.stops
+                                           : (state == EntryState::Key ? KeyStops.stops : ValueStops.stops);
+            std::size_t from = i++;
+            while (i < n && !stops[static_cast<unsigned char>(text[i])])
+                ++i;
+            scratch.append(text.data() + from, i - from);
+        }
+        return EntryEnd::CutOff;
+    }
+
+    std::string_view text;
+    std::size_t i = 0;
+    bool afterNested = false;
+    std::vector<Block> blocks;
+    // The number of children of the last block closed at each depth.
+    std::vector<std::size_t> widths;
+    std::vector<Entry> owners;
+    std::string scratch;
 };
 
 } // namespace
+
+Reader::Entry::~Entry() {
+    // Frees the tree level by level: every child list is moved out of its entry before that entry
+    // goes, so no destructor call ever nests inside another.
+    bool deep = false;
+    for (auto& child : childs)
+        if (!child.childs.empty()) {
+            deep = true;
+            break;
+        }
+    if (!deep)
+        return;
+    std::vector<std::vector<Entry>> pending;
+    pending.push_back(std::move(childs));
+    while (!pending.empty()) {
+        std::vector<Entry> level = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : level)
+            if (!child.childs.empty())
+                pending.push_back(std::move(child.childs));
+    }
+}
 
 std::string Reader::Entry::ToString() const {
     return key.value_or("<null>") + ": " + value.value_or("<null>") + " (+" + std::to_string(childs.size()) + ")";
 }
 
 std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text) {
-    DocumentParser parser;
-    std::size_t i = 0;
-    while (i < text.size() && !parser.IsComplete()) {
-        char32_t c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : TextScan::Decode(text, i, c);
-        parser.Feed(c, text.substr(i, n));
-        i += n;
-    }
-    return std::make_shared<Entry>(parser.TakeResult());
+    DocumentState state;
+    return Parse(text, state);
+}
+
+std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text, DocumentState& state) {
+    return std::make_shared<Entry>(DocumentParser(text).Run(state));
 }
 
 Reader::Reader(std::string_view textData) : data(Parse(textData)) {}

@@ -35,14 +35,27 @@ class Reader {
 public:
     // One node of a parsed document. A keyless item has no key; a keyed entry without a value
     // (`"k":`) has the empty value; a keyless block and the root have no value.
+    // Trees are freed without recursion, so a document nested a million blocks deep frees like a
+    // flat one. A tree is moved, never copied.
     struct Entry {
         std::optional<std::string> key;
         std::optional<std::string> value;
         std::vector<Entry> childs;
 
+        Entry() = default;
+        Entry(Entry&&) noexcept = default;
+        Entry& operator=(Entry&&) noexcept = default;
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        ~Entry();
+
         bool IsEmpty() const { return childs.empty() && (!value || value->empty()); }
         std::string ToString() const;
     };
+
+    // How a parsed text ended: its document's block closed, the text ended inside it (a cut
+    // file: the entries finished before the cut are kept), or it held no block at all.
+    enum class DocumentState { Closed, CutOff, NoBlock };
 
     // Parses the text. A null text is a null-reference error.
     explicit Reader(std::string_view textData);
@@ -52,6 +65,7 @@ public:
     explicit Reader(std::shared_ptr<const Entry> entry) : data(std::move(entry)) {}
 
     static std::shared_ptr<Entry> Parse(std::string_view text);
+    static std::shared_ptr<Entry> Parse(std::string_view text, DocumentState& state);
 
     const std::shared_ptr<const Entry>& Data() const { return data; }
     // A reader over a child entry, sharing this reader's tree.

@@ -1,5 +1,6 @@
 #include "serialization/ScalarPackers.h"
 
+#include "serialization/DocumentScope.h"
 #include "serialization/Writer.h"
 
 namespace Kovrel::Serialization {
@@ -38,7 +39,7 @@ std::uint8_t BytePacker::UnpackValue(const Reader::Entry& entry, std::type_ident
         }
         return static_cast<std::uint8_t>(value);
     } catch (...) {
-        KDebug::Log::CurrentException();
+        DocumentScope::LogCurrentException();
         return 0;
     }
 }
@@ -52,6 +53,8 @@ void StringPacker::PackValue(const std::string& value, Writer& writer) { writer.
 void BoolPacker::PackValue(bool value, Writer& writer) { writer.AddScreened(value ? "1" : "0"); }
 
 void EnumPacker::PackInteger(std::int32_t value, Writer& writer) { writer.AddScreened(NumberText::FormatInt(value)); }
+
+void EnumPacker::LogCurrentException() { DocumentScope::LogCurrentException(); }
 
 void DateTimePacker::PackValue(const DateTime& value, Writer& writer) {
     writer.AddScreened(NumberText::FormatInt(value.ticks));

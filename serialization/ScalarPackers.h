@@ -1,11 +1,14 @@
 #pragma once
 
+#include "serialization/EnumRange.h"
 #include "serialization/NumberText.h"
 #include "serialization/ValuePacker.h"
 #include "utility/DateTime.h"
 #include "utility/Errors.h"
 
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -63,6 +66,12 @@ struct BoolPacker : ValuePacker<BoolPacker> {
     static bool UnpackValue(const Reader::Entry& entry, std::type_identity<bool>) { return TextOf(entry) == "1"; }
 };
 
+template <class E> constexpr bool DeclaresEnumRange = requires(E e) {
+    { StoredEnumRange(e) } -> std::convertible_to<EnumRange>;
+};
+// Only an enumeration with a fixed underlying type can be list-initialised from an integer.
+template <class E> constexpr bool HasFixedUnderlyingType = requires { E{std::underlying_type_t<E>{}}; };
+
 struct EnumPacker : ValuePacker<EnumPacker> {
     static constexpr const char* Name = "EnumPacker";
     template <class X> static constexpr bool IsSuitable = std::is_enum_v<X>;
@@ -78,18 +87,38 @@ struct EnumPacker : ValuePacker<EnumPacker> {
             throw OutOfRangeError("Value was either too large or too small for an Int32.");
         PackInteger(static_cast<std::int32_t>(raw), writer);
     }
-    // A bad text is logged and gives the enumeration's default.
+    // A bad text, or a value outside the enumeration's range, is logged and gives the
+    // enumeration's default.
     template <class E> static E UnpackValue(const Reader::Entry& entry, std::type_identity<E>) {
+        static_assert(DeclaresEnumRange<E> || HasFixedUnderlyingType<E>,
+                      "an enumeration without a fixed underlying type must declare StoredEnumRange");
         try {
-            return static_cast<E>(NumberText::ParseInt32(TextOf(entry)));
+            std::int32_t value = NumberText::ParseInt32(TextOf(entry));
+            EnumRange range = RangeOf<E>();
+            if (value < range.min || value > range.max)
+                throw OutOfRangeError("The value " + std::to_string(value) +
+                                      (entry.key ? " of \"" + *entry.key + "\"" : std::string()) +
+                                      " is outside its enumeration's range " + std::to_string(range.min) + " to " +
+                                      std::to_string(range.max) + "; it reads as the default");
+            return static_cast<E>(value);
         } catch (...) {
-            KDebug::Log::CurrentException();
+            LogCurrentException();
             return E{};
         }
     }
 
 private:
+    template <class E> static constexpr EnumRange RangeOf() {
+        if constexpr (DeclaresEnumRange<E>)
+            return StoredEnumRange(E{});
+        else {
+            using U = std::underlying_type_t<E>;
+            return {static_cast<long long>(std::numeric_limits<U>::min()),
+                    static_cast<long long>(std::numeric_limits<U>::max())};
+        }
+    }
     static void PackInteger(std::int32_t value, Writer& writer);
+    static void LogCurrentException();
 };
 
 struct DateTimePacker : ValuePacker<DateTimePacker> {

@@ -16,11 +16,13 @@ using Utilities::Utils;
 namespace {
 
 // The names accepted in "type" entries: full names of the creatable stored classes, the short
-// names of the marked ones, and every other name looked up so far with its result (a failed
-// lookup is remembered as none). Built from the type catalogue, again whenever it has grown.
+// names of the marked ones, and the other names looked up so far with their result (a failed
+// lookup is remembered as none, up to a bound). Built from the type catalogue, again whenever it
+// has grown.
 struct IncomingTypes {
     unsigned generation = ~0u;
     std::map<std::string, const TypeInfo*> names;
+    std::size_t unknownNames = 0;
 
     void Refresh() {
         auto& catalog = TypeCatalog::Application();
@@ -28,6 +30,7 @@ struct IncomingTypes {
             return;
         generation = catalog.Generation();
         names.clear();
+        unknownNames = 0;
         const TypeInfo* contract = catalog.Find<ISerializable>();
         if (!contract)
             return;
@@ -79,11 +82,29 @@ const TypeInfo* SerializablePacker::FindType(const std::string& key) {
     if (auto found = incoming.names.find(key); found != incoming.names.end())
         return found->second;
     const TypeInfo* type = TypeNamePacker::UnpackType(key);
-    incoming.names[key] = type;
+    if (type)
+        incoming.names[key] = type;
+    else if (incoming.unknownNames < UnknownNamesKept) {
+        incoming.names[key] = nullptr;
+        ++incoming.unknownNames;
+    }
     return type;
 }
 
-std::shared_ptr<ISerializable> SerializablePacker::Prepare(const Reader::Entry& entry) {
+std::size_t SerializablePacker::RememberedUnknownNames() {
+    auto& incoming = Incoming();
+    incoming.Refresh();
+    return incoming.unknownNames;
+}
+
+SerializablePacker::NestingGuard::NestingGuard() {
+    if (depth >= MaxNesting)
+        throw NestingLimitError("Stored objects nest more than " + std::to_string(MaxNesting) +
+                                " deep; the object is not read");
+    ++depth;
+}
+
+const TypeInfo& SerializablePacker::ResolveType(const Reader::Entry& entry) {
     const Reader::Entry* typeEntry = nullptr;
     for (auto& child : entry.childs)
         if (child.key && *child.key == "type") {
@@ -94,14 +115,26 @@ std::shared_ptr<ISerializable> SerializablePacker::Prepare(const Reader::Entry& 
         throw std::runtime_error("'type' parameter is empty or doesn't exist");
     const TypeInfo* type = FindType(*typeEntry->value);
     if (!type)
-        throw std::runtime_error("Uknown type for deserialization: " + *typeEntry->value);
-    if (!type->CanCreate())
-        throw InvalidOperationError("Cannot create an instance of " + type->FullName() +
-                                    ": it has no parameterless construction");
-    auto created = std::dynamic_pointer_cast<ISerializable>(type->CreateInstance());
-    if (!created)
+        throw std::runtime_error("Uknown type for deserialization: " + TypeNamePacker::Shown(*typeEntry->value));
+    // A name may denote a class that is not a stored class at all.
+    const TypeInfo* contract = TypeCatalog::Application().Find<ISerializable>();
+    if (contract && !contract->IsAssignableFrom(*type))
         throw InvalidCastError("Specified cast is not valid: " + type->FullName() + " is not a stored class");
+    return *type;
+}
+
+std::shared_ptr<ISerializable> SerializablePacker::Create(const TypeInfo& type) {
+    if (!type.CanCreate())
+        throw InvalidOperationError("Cannot create an instance of " + type.FullName() +
+                                    ": it has no parameterless construction");
+    auto created = std::dynamic_pointer_cast<ISerializable>(type.CreateInstance());
+    if (!created)
+        throw InvalidCastError("Specified cast is not valid: " + type.FullName() + " is not a stored class");
     return created;
+}
+
+std::shared_ptr<ISerializable> SerializablePacker::Prepare(const Reader::Entry& entry) {
+    return Create(ResolveType(entry));
 }
 
 void SerializablePacker::UnpackValue(const Reader::Entry& entry, ISerializable& prepared) {

@@ -5,6 +5,7 @@
 #include "utility/Errors.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -14,26 +15,69 @@
 // name, accepted short name, or generic name) and fills it.
 namespace Kovrel::Serialization {
 
+// Stored objects nest deeper than any real body or level ever does (a document of a million
+// nested blocks parses fine, but reading each stored object inside another takes stack).
+class NestingLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SerializablePacker : public ValuePacker<SerializablePacker> {
 public:
     static constexpr const char* Name = "SerializablePacker";
     static constexpr bool Preset = true;
     template <class X> static constexpr bool IsSuitable = std::is_base_of_v<ISerializable, X>;
 
+    // How deep stored objects may nest inside one another; a deeper one fails the whole read of
+    // the outermost object with one logged NestingLimitError. Far above any real body or level.
+    static constexpr int MaxNesting = 100;
+    // How many names that denote no class are remembered; later ones are looked up each time
+    // (the lookup takes time linear in the name), so hostile documents cannot grow the registry.
+    static constexpr std::size_t UnknownNamesKept = 256;
+
     static void PackValue(const ISerializable& serializable, Writer& writer);
 
+    // The class that the entry's "type" names; raises "'type' parameter is empty or doesn't
+    // exist" and "Uknown type for deserialization: {name}".
+    static const Utilities::TypeInfo& ResolveType(const Reader::Entry& entry);
     // Creates the object that the entry's "type" names. Each read gets an object of its own.
     static std::shared_ptr<ISerializable> Prepare(const Reader::Entry& entry);
     static void UnpackValue(const Reader::Entry& entry, ISerializable& prepared);
 
     // The class a name denotes (none for an unknown name, remembered as such).
     static const Utilities::TypeInfo* FindType(const std::string& key);
+    // How many unknown names the registry remembers now.
+    static std::size_t RememberedUnknownNames();
+
+    // How many stored-object reads are under way, one inside the other.
+    static int Depth() { return depth; }
 
     // A fresh object per read, so a nested read of another stored object (or a set-up callback
-    // that reads one) never disturbs the object being filled.
+    // that reads one) never disturbs the object being filled. The class is checked against the
+    // one asked for before anything is created: an object of another class is never made.
     template <class T> static bool Unpack(const Reader::Entry& entry, const Setup<T>& setup, T& out) {
         using Target = typename SetupTarget<T>::type;
-        std::shared_ptr<ISerializable> prepared = Prepare(entry);
+        NestingGuard nesting;
+        const Utilities::TypeInfo& type = ResolveType(entry);
+        const Utilities::TypeInfo* wanted = Utilities::TypeCatalog::Application().Find<Target>();
+        if (wanted && !wanted->IsAssignableFrom(type)) {
+            if (setup)
+                throw InvalidCastError("Specified cast is not valid: " + type.FullName() + " is not a " +
+                                       wanted->FullName());
+            // An object of another class than the one asked for gives none for a reference and
+            // the default for a value record, without a message.
+            if constexpr (IsSharedPtr<T>::value) {
+                out = nullptr;
+                return false;
+            } else if constexpr (Nullable<T>::value) {
+                out.reset();
+                return false;
+            } else {
+                out = T{};
+                return true;
+            }
+        }
+        std::shared_ptr<ISerializable> prepared = Create(type);
         if (setup) {
             auto* target = dynamic_cast<Target*>(prepared.get());
             if (!target)
@@ -42,8 +86,6 @@ public:
             setup(*target);
         }
         UnpackValue(entry, *prepared);
-        // An object of another class than the one asked for gives none for a reference and the
-        // default for a value record, without a message.
         if constexpr (IsSharedPtr<T>::value) {
             out = std::dynamic_pointer_cast<Target>(prepared);
             return out != nullptr;
@@ -67,11 +109,23 @@ private:
     template <class X> struct IsSharedPtr : std::false_type {};
     template <class X> struct IsSharedPtr<std::shared_ptr<X>> : std::true_type {};
 
+    struct NestingGuard {
+        NestingGuard();
+        ~NestingGuard() { --depth; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+    };
+
+    // A new object of a stored class by its parameterless construction.
+    static std::shared_ptr<ISerializable> Create(const Utilities::TypeInfo& type);
+
     template <class Target> static std::string RequestedName() {
         if (auto* type = Utilities::TypeCatalog::Application().Find<Target>())
             return type->FullName();
         return typeid(Target).name();
     }
+
+    inline static thread_local int depth = 0;
 };
 
 } // namespace Kovrel::Serialization

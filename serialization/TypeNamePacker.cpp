@@ -3,6 +3,7 @@
 #include "utility/Errors.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace Kovrel::Serialization {
 
@@ -23,6 +24,16 @@ std::string TypeNamePacker::PackType(const TypeInfo& type) {
         text += PackType(*argument);
     }
     return text + ">";
+}
+
+std::string TypeNamePacker::Shown(const std::string& name) {
+    constexpr std::size_t shown = 160;
+    if (name.size() <= shown)
+        return name;
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut) + "... (" + std::to_string(name.size()) + " bytes)";
 }
 
 std::vector<std::string> TypeNamePacker::ParseArgumentNames(const std::string& raw) {
@@ -59,26 +70,86 @@ std::vector<std::string> TypeNamePacker::ParseArgumentNames(const std::string& r
     return names;
 }
 
+// A generic name is read in one pass, with a stack of the generic classes still open, and each
+// one is resolved as soon as its closing '>' is read (innermost first), so the time and memory
+// that a name takes grow with its length alone, however deeply it nests.
 const TypeInfo* TypeNamePacker::UnpackType(const std::string& key) {
-    auto open = key.find('<');
-    if (open == std::string::npos)
+    if (key.find('<') == std::string::npos)
         return FindType(key);
-    std::string baseName = key.substr(0, open);
-    std::string argumentText = key.size() > open + 1 ? key.substr(open + 1, key.size() - open - 2) : std::string();
-    std::vector<const TypeInfo*> arguments;
-    for (auto& name : ParseArgumentNames(argumentText)) {
-        const TypeInfo* argument = UnpackType(name);
-        if (!argument)
-            throw std::runtime_error("Could not find the generic argument type " + name + " of " + key);
-        arguments.push_back(argument);
+    struct Open {
+        std::string_view base;
+        std::vector<const TypeInfo*> arguments;
+    };
+    auto malformed = [&key]() {
+        return std::runtime_error("The type name " + Shown(key) + " is not a well-formed generic name");
+    };
+    std::vector<Open> open;
+    std::string_view text = key;
+    std::size_t nameStart = 0;
+    // The class the last '>' closed, waiting for the ',' or '>' after it.
+    const TypeInfo* closed = nullptr;
+    const TypeInfo* result = nullptr;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '<' && c != ',' && c != '>')
+            continue;
+        if (result)
+            throw malformed();
+        std::string_view name = text.substr(nameStart, i - nameStart);
+        nameStart = i + 1;
+        if (c == '<') {
+            if (closed || name.empty())
+                throw malformed();
+            open.push_back({name, {}});
+            continue;
+        }
+        if (open.empty())
+            throw malformed();
+        Open& top = open.back();
+        // The argument that this ',' or '>' ends.
+        if (closed) {
+            if (!name.empty())
+                throw malformed();
+            top.arguments.push_back(closed);
+            closed = nullptr;
+        } else if (!name.empty()) {
+            const TypeInfo* argument = FindType(std::string(name));
+            if (!argument)
+                throw std::runtime_error("Could not find the generic argument type " + Shown(std::string(name)) + " of " +
+                                         Shown(key));
+            top.arguments.push_back(argument);
+        } else if (c == ',' || !top.arguments.empty()) {
+            throw malformed();
+        }
+        if (c == ',')
+            continue;
+        const TypeInfo* type;
+        if (top.arguments.empty()) {
+            // An empty argument list names the base class alone.
+            type = FindType(std::string(top.base));
+        } else {
+            std::string definition = std::string(top.base) + "`" + std::to_string(top.arguments.size());
+            type = TypeCatalog::Application().FindGeneric(definition, top.arguments);
+            if (!type)
+                throw std::runtime_error("Could not find the generic type " + Shown(definition) + " for " + Shown(key));
+        }
+        open.pop_back();
+        if (open.empty()) {
+            if (i + 1 != text.size())
+                throw malformed();
+            result = type;
+            if (!result)
+                return nullptr;
+        } else {
+            if (!type)
+                throw std::runtime_error("Could not find the generic argument type " + Shown(std::string(top.base)) +
+                                         " of " + Shown(key));
+            closed = type;
+        }
     }
-    if (arguments.empty())
-        return UnpackType(baseName);
-    std::string definition = baseName + "`" + std::to_string(arguments.size());
-    const TypeInfo* constructed = TypeCatalog::Application().FindGeneric(definition, arguments);
-    if (!constructed)
-        throw std::runtime_error("Could not find the generic type " + definition + " for " + key);
-    return constructed;
+    if (!result)
+        throw malformed();
+    return result;
 }
 
 const TypeInfo* TypeNamePacker::FindType(const std::string& typeName) {

@@ -16,6 +16,8 @@ public:
     // be found raises an error.
     static const Utilities::TypeInfo* UnpackType(const std::string& key);
     static std::vector<std::string> ParseArgumentNames(const std::string& raw);
+    // The name as messages show it: a name longer than a line is cut, with its length given.
+    static std::string Shown(const std::string& name);
 
 private:
     static const Utilities::TypeInfo* FindType(const std::string& typeName);

@@ -136,6 +136,7 @@ void RegisterTestTypes() {
                                                            {content, &pair.Info()});
     catalog.Register<TestLevel, ISerializable>(module, "PindlewoodTests.TestLevel");
     catalog.Register<TestFragile, ISerializable>(module, "PindlewoodTests.TestFragile");
+    catalog.Register<TestCounted, ISerializable>(module, "PindlewoodTests.TestCounted");
 
     RegisterDiscoveryTypes(catalog);
 }

@@ -133,6 +133,15 @@ public:
     }
 };
 
+// Counts how many objects were ever made, to show which reads create one.
+class TestCounted : public Kovrel::Serialization::ISerializable {
+public:
+    inline static int made = 0;
+    TestCounted() { ++made; }
+    void Serialize(Kovrel::Serialization::Writer&) const override {}
+    void Deserialize(Kovrel::Serialization::Reader&) override {}
+};
+
 // An enclosing class with a stored class nested in it, marked with its bare name.
 class TestOuter : public Kovrel::Serialization::ISerializable {
 public:

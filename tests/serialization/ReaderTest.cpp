@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnicodeSpaceTrimmed", " {\"k\":\xC2\xA0\"v\"\xE2\x80\x83}", "k=v"},
         ParseCase{"CommaAndBraceInsideQuotes", R"( {"k":"a,b}c","n":"{x:y}"})", "k=a,b}c,n={x:y}"},
         ParseCase{"SpaceBeforeColonStaysInKey", R"( {"a" :"v"})", "a\"=v"},
+        // The last character is removed, not the last byte.
+        ParseCase{"NonAsciiSpaceBeforeColonStaysInKey", " {\"a\"\xC2\xA0:\"v\"}", "a\"=v"},
         ParseCase{"KeyedWithoutValue", R"( {"a":,"b":})", "a=,b="},
         // A lone ':' (a null item) ends an empty key: the item has the empty key and the empty value.
         ParseCase{"KeylessItems", R"( {"l":{"1","2",:}})", "l={-=1,-=2,=}"},
@@ -174,12 +176,13 @@ TEST_F(ReaderRead, RoundTripOfEveryShape) {
     ASSERT_EQ(read->slot->content.size(), 1u);
     EXPECT_NE(dynamic_cast<PindlewoodTests::TestDerivedContent*>(read->slot->content[0].get()), nullptr);
     EXPECT_EQ(read->record, shape.record);
-    // A null item is an empty entry, which reads as the default: it stays in its place.
-    ASSERT_EQ(read->mixed.size(), 3u);
-    EXPECT_EQ(read->mixed[1], nullptr);
+    // A null text stays in its place; a null stored object is dropped from its list, and said so.
     EXPECT_EQ(read->withNull, shape.withNull);
-    EXPECT_EQ(sink.Count(), 0u);
+    ASSERT_EQ(read->mixed.size(), 2u);
+    EXPECT_NE(read->mixed[1], nullptr);
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"The list \"mixed\" holds an empty item (item 2); it is dropped"});
 
+    shape.mixed.erase(shape.mixed.begin() + 1);
     EXPECT_EQ(Serializator::ToTextData(*read), Serializator::ToTextData(shape));
 }
 

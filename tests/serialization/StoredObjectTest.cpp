@@ -253,7 +253,8 @@ TEST_F(StoredObjects, BadItemsOfAListAreSkippedAndLogged) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->n, 1);
     EXPECT_EQ(items[1]->n, 5);
-    ASSERT_EQ(hub.Count(), 3u);
+    // The abstract contract is not a TestFragile, so nothing is created for it: no message.
+    ASSERT_EQ(hub.Count(), 2u);
     EXPECT_EQ(hub.Texts()[0], "'type' parameter is empty or doesn't exist");
     EXPECT_EQ(hub.Texts()[1], "fragile record failed");
     EXPECT_EQ(reader.Read<int>("after"), 7);
@@ -328,14 +329,16 @@ TEST_F(StoredObjects, CloneIsADeepCopyOfTheRuntimeClass) {
     EXPECT_EQ(hub.Count(), 0u);
 }
 
-// A null item of a list is written as a lone ':' and comes back in its place.
-TEST_F(StoredObjects, CloneKeepsNullItemsInPlace) {
+// A null item of a list of stored objects is written as a lone ':'; reading drops it and says so,
+// so no holder of a list ever meets a null object.
+TEST_F(StoredObjects, CloneDropsNullItemsAndSaysSo) {
     auto level = SampleLevel();
-    level->slots.push_back(nullptr);
+    level->slots.insert(level->slots.begin() + 1, nullptr);
     auto copy = ISerializableExtensions::Clone(level);
-    ASSERT_EQ(copy->slots.size(), 3u);
-    EXPECT_EQ(copy->slots[2], nullptr);
-    EXPECT_EQ(hub.Count(), 0u);
+    ASSERT_EQ(copy->slots.size(), 2u);
+    EXPECT_NE(copy->slots[0], nullptr);
+    EXPECT_NE(copy->slots[1], nullptr);
+    EXPECT_EQ(hub.Texts(), std::vector<std::string>{"The list \"slots\" holds an empty item (item 2); it is dropped"});
 }
 
 TEST_F(StoredObjects, ReadSerializableOfEmptyOrTypelessData) {
