@@ -1,6 +1,9 @@
 // Read and write throughput of the keyed text format on a large generated level catalogue, beside
-// nlohmann-json parsing and dumping the same data as JSON in the same run. The last lines printed
-// are the time ratios (keyed text / JSON) of each pair.
+// nlohmann-json parsing and dumping the same data as JSON in the same run. The JSON side keeps its
+// members in insertion order (ordered_json), as the keyed text does, so both documents hold the
+// same members in the same order ("type" first). Writing is compared twice: building the JSON
+// tree from the records and dumping it (the same work the keyed writer does), and dumping a tree
+// built beforehand alone. The last lines printed are the time ratios (keyed text / JSON).
 
 #include "app/ApplicationTypes.h"
 #include "serialization/Serializator.h"
@@ -25,7 +28,7 @@ using Kovrel::Serialization::ISerializable;
 using Kovrel::Serialization::Reader;
 using Kovrel::Serialization::Serializator;
 using Kovrel::Serialization::Writer;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Level-like records: a catalogue of levels, each with slot descriptions (coordinates and
 // content designs), each content design with an ID, a colour and design variables.
@@ -260,6 +263,16 @@ void JsonWrite(benchmark::State& state) {
     state.counters["docMB"] = static_cast<double>(data.jsonText.size()) / 1e6;
 }
 
+void JsonDump(benchmark::State& state) {
+    const Data& data = Shared();
+    static const json tree = ToJson(*data.catalogue);
+    for (auto _ : state) {
+        std::string text = tree.dump(1, '\t');
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.jsonText.size()));
+}
+
 void KeyedRead(benchmark::State& state) {
     const Data& data = Shared();
     for (auto _ : state) {
@@ -302,6 +315,7 @@ void JsonParse(benchmark::State& state) {
 
 BENCHMARK(KeyedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyedRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyedParse)->Unit(benchmark::kMillisecond);
@@ -326,12 +340,22 @@ public:
         const Data& data = Shared();
         std::printf("\nkeyed text %.2f MB, JSON %.2f MB (same records)\n", data.keyedText.size() / 1e6,
                     data.jsonText.size() / 1e6);
-        for (const char* what : {"Write", "Read", "Parse"}) {
-            auto keyed = Time(std::string("Keyed") + what);
-            auto other = Time(std::string("Json") + what);
+        struct Pair {
+            const char* keyed;
+            const char* json;
+            const char* what;
+        };
+        for (const Pair& pair : {Pair{"KeyedWrite", "JsonWrite", "Write (records to text)"},
+                                 Pair{"KeyedWrite", "JsonDump", "Write against dump() alone"},
+                                 Pair{"KeyedRead", "JsonRead", "Read (text to records)"},
+                                 Pair{"KeyedParse", "JsonParse", "Parse (text to tree)"}}) {
+            auto keyed = Time(pair.keyed);
+            auto other = Time(pair.json);
             if (keyed && other)
-                std::printf("%-6s keyed text / JSON time ratio: %.2f\n", what, *keyed / *other);
+                std::printf("%-28s keyed text / JSON time ratio: %.2f\n", pair.what, *keyed / *other);
         }
+        if (auto parse = Time("KeyedParse"))
+            std::printf("Parse alone: %.0f MB/s\n", data.keyedText.size() / 1e6 / (*parse / 1e3));
     }
 
 private:

@@ -15,7 +15,7 @@ void ListDocument::ReadItems(const std::string& text, const Wording& wording, co
         ++index;
         std::string which = wording.item + std::to_string(index);
         if (child.key) {
-            Kovrel::KDebug::Log::Error(which + " is a keyed entry \"" + *child.key + "\", not " +
+            Kovrel::KDebug::Log::Error(which + " is a keyed entry \"" + std::string(*child.key) + "\", not " +
                                        wording.keyedIsNot + "; skipped");
             continue;
         }

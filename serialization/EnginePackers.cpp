@@ -110,7 +110,7 @@ void IntSpanPacker::PackValue(const IntSpan& value, Writer& writer) {
 }
 
 IntSpan IntSpanPacker::UnpackValue(const Reader::Entry& entry, std::type_identity<IntSpan>) {
-    const std::string& text = TextOf(entry);
+    std::string text(TextOf(entry));
     try {
         auto match = IntSpanPattern().Find(text);
         if (!match)
@@ -133,7 +133,7 @@ void FloatSpanPacker::PackValue(const FloatSpan& value, Writer& writer) {
 }
 
 FloatSpan FloatSpanPacker::UnpackValue(const Reader::Entry& entry, std::type_identity<FloatSpan>) {
-    const std::string& text = TextOf(entry);
+    std::string text(TextOf(entry));
     try {
         auto match = FloatSpanPattern().Find(text);
         if (!match)
@@ -211,7 +211,7 @@ void GridPointPacker::PackValue(const GridPoint& value, Writer& writer) {
 }
 
 GridPoint GridPointPacker::UnpackValue(const Reader::Entry& entry, std::type_identity<GridPoint>) {
-    const std::string& text = TextOf(entry);
+    std::string_view text = TextOf(entry);
     if (text == "null")
         return GridPoint::Null();
     auto [x, y] = SplitLastX(text);

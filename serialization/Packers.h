@@ -145,7 +145,9 @@ template <class T> struct CollectionItem {
 };
 template <class T> struct DictionaryItem {
     using Type = std::pair<std::optional<std::string>, T>;
-    static Type Make(const Reader::Entry& child, T&& value) { return Type(child.key, std::move(value)); }
+    static Type Make(const Reader::Entry& child, T&& value) {
+        return Type(child.key ? std::optional<std::string>(*child.key) : std::nullopt, std::move(value));
+    }
 };
 
 // The walk is a plain coroutine function (not a capturing lambda) so that each walk owns copies

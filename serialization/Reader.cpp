@@ -4,7 +4,11 @@
 #include "serialization/TextScan.h"
 #include "utility/Errors.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace Kovrel::Serialization {
 
@@ -35,26 +39,72 @@ constexpr StopTable QuotedStops("");
 constexpr StopTable ValueStops(",}");
 constexpr StopTable KeyStops(":,}");
 
+// The storage of one parsed document: its root, and in a few large blocks every entry and every
+// text of its tree. Nothing in it needs destroying one by one; the blocks go at once.
+class Document {
+public:
+    Entry root;
+
+    // Room for `count` objects of T, aligned for T.
+    template <class T> T* Allocate(std::size_t count) {
+        std::size_t bytes = count * sizeof(T);
+        std::size_t pad = (alignof(T) - reinterpret_cast<std::uintptr_t>(next) % alignof(T)) % alignof(T);
+        if (pad + bytes > left) {
+            // Blocks grow with the document; an outsized request gets a block of its own.
+            std::size_t size = std::max(bytes + alignof(T), blockSize);
+            blocks.push_back(std::make_unique<std::byte[]>(size));
+            next = blocks.back().get();
+            left = size;
+            blockSize = std::min<std::size_t>(blockSize * 2, 1 << 20);
+            pad = (alignof(T) - reinterpret_cast<std::uintptr_t>(next) % alignof(T)) % alignof(T);
+        }
+        T* at = reinterpret_cast<T*>(next + pad);
+        next += pad + bytes;
+        left -= pad + bytes;
+        return at;
+    }
+
+    std::string_view Keep(std::string_view text) {
+        if (text.empty())
+            return std::string_view("", 0);
+        char* at = Allocate<char>(text.size());
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+
+    std::span<const Entry> Keep(std::span<const Entry> entries) {
+        if (entries.empty())
+            return {};
+        Entry* at = Allocate<Entry>(entries.size());
+        std::uninitialized_copy(entries.begin(), entries.end(), at);
+        return {at, entries.size()};
+    }
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::byte* next = nullptr;
+    std::size_t left = 0;
+    std::size_t blockSize = 4096;
+};
+static_assert(std::is_trivially_destructible_v<Entry> && std::is_trivially_copyable_v<Entry>);
+
 // Parses a document in one pass over its bytes. It follows the nested form of the format exactly
 // (block parsers handing characters to entry parsers, which hand them to their nested blocks), but
-// keeps that nesting as explicit stacks: the open blocks with the entries finished in each, and
-// the entries whose nested block is open. Runs of plain text are copied at once, and a block's
-// list of children is reserved at the size of the last block closed at the same depth (siblings
-// tend to look alike), so entries are built in place. Nothing recurses, however deep the document.
+// keeps that nesting as explicit stacks: the entries finished in the open blocks (innermost last)
+// with where each block's own begin, and the entries whose nested block is open. Runs of plain
+// text are copied at once; when a block closes its children move into the document's storage.
+// Nothing recurses, however deep the document.
 class DocumentParser {
 public:
-    explicit DocumentParser(std::string_view text) : text(text) {}
+    DocumentParser(std::string_view text, Document& document) : text(text), document(document) {}
 
-    Entry Run(Reader::DocumentState& state) {
-        Entry root;
+    Reader::DocumentState Run() {
         std::size_t open = text.find('{');
         // Before the document's block every character but '{' means nothing.
-        if (open == std::string_view::npos) {
-            state = Reader::DocumentState::NoBlock;
-            return root;
-        }
+        if (open == std::string_view::npos)
+            return Reader::DocumentState::NoBlock;
         i = open + 1;
-        OpenBlock(false);
+        blocks.push_back({0, false});
         const std::size_t n = text.size();
         while (i < n) {
             if (afterNested) {
@@ -62,25 +112,25 @@ public:
                 // used up; a '}' also closes the block around the entry.
                 char32_t c;
                 std::size_t length = CharacterAt(c);
-                blocks.back().childs.push_back(std::move(owners.back()));
+                finished.push_back(owners.back());
                 owners.pop_back();
                 afterNested = false;
                 i += length;
-                if (c == U'}' && CloseBlock(root))
-                    return Closed(state, root);
+                if (c == U'}' && CloseBlock())
+                    return Reader::DocumentState::Closed;
                 continue;
             }
             auto b = static_cast<unsigned char>(text[i]);
             if (b == '{') {
                 // A keyless block (a list item).
-                OpenBlock(false);
+                blocks.push_back({finished.size(), false});
                 ++i;
                 continue;
             }
             if (b == '}') {
                 ++i;
-                if (CloseBlock(root))
-                    return Closed(state, root);
+                if (CloseBlock())
+                    return Reader::DocumentState::Closed;
                 continue;
             }
             if (b == ',') {
@@ -97,20 +147,20 @@ public:
             case EntryEnd::Finished:
                 continue;
             case EntryEnd::FinishedAndClosed:
-                if (CloseBlock(root))
-                    return Closed(state, root);
+                if (CloseBlock())
+                    return Reader::DocumentState::Closed;
                 continue;
             case EntryEnd::Nested:
-                OpenBlock(true);
+                blocks.push_back({finished.size(), true});
                 continue;
             }
             break;
         }
         // The text ended inside the document: the root keeps the entries it had finished;
         // whatever was still open is dropped, with everything nested in it.
-        state = Reader::DocumentState::CutOff;
-        root.childs = std::move(blocks.front().childs);
-        return root;
+        std::size_t rootEnd = blocks.size() > 1 ? blocks[1].start : finished.size();
+        document.root.childs = document.Keep(std::span<const Entry>(finished.data(), rootEnd));
+        return Reader::DocumentState::CutOff;
     }
 
 private:
@@ -118,23 +168,11 @@ private:
     enum class EntryState { Key, KeyComplete, Value };
 
     struct Block {
-        std::vector<Entry> childs;
+        // Where its children begin in `finished`.
+        std::size_t start;
         // The nested block of the entry at the top of `owners`; else a keyless block.
-        bool ofEntry = false;
+        bool ofEntry;
     };
-
-    void OpenBlock(bool ofEntry) {
-        std::size_t depth = blocks.size();
-        Block& block = blocks.emplace_back();
-        block.ofEntry = ofEntry;
-        if (depth < widths.size())
-            block.childs.reserve(widths[depth]);
-    }
-
-    static Entry Closed(Reader::DocumentState& state, Entry& root) {
-        state = Reader::DocumentState::Closed;
-        return std::move(root);
-    }
 
     // The character at i and its length; an ill-formed sequence is U+FFFD.
     std::size_t CharacterAt(char32_t& c) const {
@@ -168,51 +206,46 @@ private:
     }
 
     // Closes the innermost block; true when that was the document's own block.
-    bool CloseBlock(Entry& root) {
-        std::size_t depth = blocks.size() - 1;
-        bool ofEntry = blocks.back().ofEntry;
-        std::vector<Entry> childs = std::move(blocks.back().childs);
+    bool CloseBlock() {
+        Block block = blocks.back();
         blocks.pop_back();
-        if (depth >= widths.size())
-            widths.resize(depth + 1);
-        widths[depth] = childs.size();
-        // A guess far above the truth is given back.
-        if (childs.capacity() > 2 * childs.size() + 8)
-            childs.shrink_to_fit();
+        std::span<const Entry> childs =
+            document.Keep(std::span<const Entry>(finished.data() + block.start, finished.size() - block.start));
+        finished.resize(block.start);
         if (blocks.empty()) {
-            root.childs = std::move(childs);
+            document.root.childs = childs;
             return true;
         }
-        if (ofEntry) {
-            owners.back().childs = std::move(childs);
+        if (block.ofEntry) {
+            owners.back().childs = childs;
             afterNested = true;
         } else {
-            blocks.back().childs.emplace_back().childs = std::move(childs);
+            finished.emplace_back().childs = childs;
         }
         return false;
     }
 
     // A key ends at ':'; one pair of enclosing quotes is removed (the first character and the
     // last one, whatever it is), and nothing is trimmed.
-    std::string KeyText() const {
+    std::string_view KeyText() {
         std::string_view key = scratch;
         if (key.size() >= 2 && key.front() == '"')
-            return std::string(key.substr(1, TextScan::LastCharacterStart(key) - 1));
-        return std::string(key);
+            key = key.substr(1, TextScan::LastCharacterStart(key) - 1);
+        return document.Keep(key);
     }
 
     // A value is trimmed of white space at both ends, then freed of one pair of enclosing quotes.
-    std::string ValueText() const {
+    std::string_view ValueText() {
         std::string_view value = TextScan::Trim(scratch);
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        return std::string(value);
+        return document.Keep(value);
     }
 
     // Reads one entry from i, which holds its first character.
     EntryEnd ParseEntry() {
         scratch.clear();
-        std::optional<std::string> key;
+        std::optional<std::string_view> key;
         bool screenMode = false;
         bool screenPass = false;
         EntryState state = EntryState::Key;
@@ -247,7 +280,7 @@ private:
                 }
                 if (b == '{') {
                     Entry& owner = owners.emplace_back();
-                    owner.key = std::move(key);
+                    owner.key = key;
                     owner.value = ValueText();
                     ++i;
                     return EntryEnd::Nested;
@@ -255,8 +288,8 @@ private:
                 state = EntryState::Value;
             }
             if (!screenMode && (b == '}' || b == ',')) {
-                Entry& entry = blocks.back().childs.emplace_back();
-                entry.key = std::move(key);
+                Entry& entry = finished.emplace_back();
+                entry.key = key;
                 entry.value = ValueText();
                 ++i;
                 return b == '}' ? EntryEnd::FinishedAndClosed : EntryEnd::Finished;
@@ -277,41 +310,20 @@ private:
     }
 
     std::string_view text;
+    Document& document;
     std::size_t i = 0;
     bool afterNested = false;
     std::vector<Block> blocks;
-    // The number of children of the last block closed at each depth.
-    std::vector<std::size_t> widths;
+    std::vector<Entry> finished;
     std::vector<Entry> owners;
     std::string scratch;
 };
 
 } // namespace
 
-Reader::Entry::~Entry() {
-    // Frees the tree level by level: every child list is moved out of its entry before that entry
-    // goes, so no destructor call ever nests inside another.
-    bool deep = false;
-    for (auto& child : childs)
-        if (!child.childs.empty()) {
-            deep = true;
-            break;
-        }
-    if (!deep)
-        return;
-    std::vector<std::vector<Entry>> pending;
-    pending.push_back(std::move(childs));
-    while (!pending.empty()) {
-        std::vector<Entry> level = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : level)
-            if (!child.childs.empty())
-                pending.push_back(std::move(child.childs));
-    }
-}
-
 std::string Reader::Entry::ToString() const {
-    return key.value_or("<null>") + ": " + value.value_or("<null>") + " (+" + std::to_string(childs.size()) + ")";
+    return std::string(key.value_or("<null>")) + ": " + std::string(value.value_or("<null>")) + " (+" +
+           std::to_string(childs.size()) + ")";
 }
 
 std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text) {
@@ -320,7 +332,9 @@ std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text) {
 }
 
 std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text, DocumentState& state) {
-    return std::make_shared<Entry>(DocumentParser(text).Run(state));
+    auto document = std::make_shared<Document>();
+    state = DocumentParser(text, *document).Run();
+    return std::shared_ptr<Entry>(document, &document->root);
 }
 
 Reader::Reader(std::string_view textData) : data(Parse(textData)) {}

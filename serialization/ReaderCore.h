@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,19 +36,16 @@ class Reader {
 public:
     // One node of a parsed document. A keyless item has no key; a keyed entry without a value
     // (`"k":`) has the empty value; a keyless block and the root have no value.
-    // Trees are freed without recursion, so a document nested a million blocks deep frees like a
-    // flat one. A tree is moved, never copied.
+    // One node of a parsed document. A keyless item has no key; a keyed entry without a value
+    // (`"k":`) has the empty value; a keyless block and the root have no value. The nodes and the
+    // texts of a tree live in storage that belongs to the parsed document as a whole: every reader
+    // made from it keeps it alive, and it is freed at once, so a tree nested a million blocks deep
+    // frees like a flat one.
     struct Entry {
-        std::optional<std::string> key;
-        std::optional<std::string> value;
-        std::vector<Entry> childs;
-
-        Entry() = default;
-        Entry(Entry&&) noexcept = default;
-        Entry& operator=(Entry&&) noexcept = default;
-        Entry(const Entry&) = delete;
-        Entry& operator=(const Entry&) = delete;
-        ~Entry();
+        std::optional<std::string_view> key;
+        std::optional<std::string_view> value;
+        // The children in text order.
+        std::span<const Entry> childs;
 
         bool IsEmpty() const { return childs.empty() && (!value || value->empty()); }
         std::string ToString() const;

@@ -19,7 +19,7 @@ void BytePacker::PackValue(std::uint8_t value, Writer& writer) {
 std::uint8_t BytePacker::UnpackValue(const Reader::Entry& entry, std::type_identity<std::uint8_t>) {
     // Hexadecimal digits only, in either case, at most FF; anything else is logged and gives 0.
     try {
-        const std::string& text = TextOf(entry);
+        std::string text(TextOf(entry));
         if (text.empty())
             throw FormatError("Could not find any recognizable digits.");
         unsigned value = 0;
@@ -66,7 +66,7 @@ DateTime DateTimePacker::UnpackValue(const Reader::Entry& entry, std::type_ident
         return DateTime{};
     if (*ticks < 0 || *ticks > DateTime::MaxTicks)
         throw OutOfRangeError("Ticks must be between DateTime.MinValue.Ticks and DateTime.MaxValue.Ticks: " +
-                              TextOf(entry));
+                              std::string(TextOf(entry)));
     return DateTime{*ticks, DateTimeKind::Unspecified};
 }
 

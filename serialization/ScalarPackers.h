@@ -55,7 +55,7 @@ struct StringPacker : ValuePacker<StringPacker> {
     template <class X> static constexpr bool IsSuitable = std::is_same_v<X, std::string>;
     static void PackValue(const std::string& value, Writer& writer);
     static std::string UnpackValue(const Reader::Entry& entry, std::type_identity<std::string>) {
-        return TextOf(entry);
+        return std::string(TextOf(entry));
     }
 };
 
@@ -97,7 +97,7 @@ struct EnumPacker : ValuePacker<EnumPacker> {
             EnumRange range = RangeOf<E>();
             if (value < range.min || value > range.max)
                 throw OutOfRangeError("The value " + std::to_string(value) +
-                                      (entry.key ? " of \"" + *entry.key + "\"" : std::string()) +
+                                      (entry.key ? " of \"" + std::string(*entry.key) + "\"" : std::string()) +
                                       " is outside its enumeration's range " + std::to_string(range.min) + " to " +
                                       std::to_string(range.max) + "; it reads as the default");
             return static_cast<E>(value);

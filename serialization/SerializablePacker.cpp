@@ -113,9 +113,10 @@ const TypeInfo& SerializablePacker::ResolveType(const Reader::Entry& entry) {
         }
     if (!typeEntry || !typeEntry->value || typeEntry->value->empty())
         throw std::runtime_error("'type' parameter is empty or doesn't exist");
-    const TypeInfo* type = FindType(*typeEntry->value);
+    std::string name(*typeEntry->value);
+    const TypeInfo* type = FindType(name);
     if (!type)
-        throw std::runtime_error("Uknown type for deserialization: " + TypeNamePacker::Shown(*typeEntry->value));
+        throw std::runtime_error("Uknown type for deserialization: " + TypeNamePacker::Shown(name));
     // A name may denote a class that is not a stored class at all.
     const TypeInfo* contract = TypeCatalog::Application().Find<ISerializable>();
     if (contract && !contract->IsAssignableFrom(*type))

@@ -39,10 +39,7 @@ template <class U> struct Nullable<std::shared_ptr<U>> {
 };
 
 // The value text of an entry; a block has none, which reads like the empty text.
-inline const std::string& TextOf(const Reader::Entry& entry) {
-    static const std::string empty;
-    return entry.value ? *entry.value : empty;
-}
+inline std::string_view TextOf(const Reader::Entry& entry) { return entry.value.value_or(std::string_view()); }
 
 // Common base of the packers: writes the key and ':' and catches what the value's writing raises.
 template <class Derived> struct ValuePacker {

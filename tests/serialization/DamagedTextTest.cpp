@@ -19,20 +19,6 @@ using PindlewoodTests::LogCapture;
 
 const std::string FFFD = "\xEF\xBF\xBD";
 
-// Whether two trees are equal, walked without recursion; the first difference is described.
-std::string Difference(const Reader::Entry& a, const Reader::Entry& b) {
-    std::vector<std::pair<const Reader::Entry*, const Reader::Entry*>> pending{{&a, &b}};
-    while (!pending.empty()) {
-        auto [x, y] = pending.back();
-        pending.pop_back();
-        if (x->key != y->key || x->value != y->value || x->childs.size() != y->childs.size())
-            return x->ToString() + " against " + y->ToString();
-        for (std::size_t i = 0; i < x->childs.size(); ++i)
-            pending.emplace_back(&x->childs[i], &y->childs[i]);
-    }
-    return "";
-}
-
 std::string Hex(std::string_view bytes) {
     std::string text;
     for (unsigned char c : bytes) {
@@ -230,10 +216,10 @@ std::string FileText(const std::filesystem::path& path) {
 
 void ExpectSameAsReference(std::string_view text) {
     bool closed = false;
-    Reader::Entry expected = PindlewoodTests::ReferenceParse(text, closed);
+    PindlewoodTests::ReferenceEntry expected = PindlewoodTests::ReferenceParse(text, closed);
     Reader::DocumentState state;
     auto actual = Reader::Parse(text, state);
-    ASSERT_EQ(Difference(*actual, expected), "") << text;
+    ASSERT_EQ(PindlewoodTests::TreeDifference(*actual, expected), "") << text;
     ASSERT_EQ(closed, state == Reader::DocumentState::Closed) << text;
 }
 

@@ -4,6 +4,7 @@
 #include "serialization/TextScan.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,29 @@ namespace PindlewoodTests {
 
 namespace ReferenceDetail {
 
-using Kovrel::Serialization::Reader;
 namespace TextScan = Kovrel::Serialization::TextScan;
-using Entry = Reader::Entry;
+
+// A node that owns its texts and children; freed without recursion, as fuzzed texts nest deep.
+struct Entry {
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+    std::vector<Entry> childs;
+
+    Entry() = default;
+    Entry(Entry&&) noexcept = default;
+    Entry& operator=(Entry&&) noexcept = default;
+    ~Entry() {
+        std::vector<std::vector<Entry>> pending;
+        pending.push_back(std::move(childs));
+        while (!pending.empty()) {
+            std::vector<Entry> level = std::move(pending.back());
+            pending.pop_back();
+            for (auto& child : level)
+                if (!child.childs.empty())
+                    pending.push_back(std::move(child.childs));
+        }
+    }
+};
 
 class ReferenceParser {
 public:
@@ -188,8 +209,10 @@ private:
 
 } // namespace ReferenceDetail
 
+using ReferenceEntry = ReferenceDetail::Entry;
+
 // The tree of the text, and whether its document's block closed.
-inline Kovrel::Serialization::Reader::Entry ReferenceParse(std::string_view text, bool& closed) {
+inline ReferenceEntry ReferenceParse(std::string_view text, bool& closed) {
     ReferenceDetail::ReferenceParser parser;
     std::size_t i = 0;
     while (i < text.size() && !parser.IsComplete()) {
@@ -204,6 +227,26 @@ inline Kovrel::Serialization::Reader::Entry ReferenceParse(std::string_view text
     }
     closed = parser.IsComplete();
     return parser.TakeResult();
+}
+
+// Empty when the reader's tree equals the reference tree; else the first difference. Walked
+// without recursion.
+inline std::string TreeDifference(const Kovrel::Serialization::Reader::Entry& actual, const ReferenceEntry& expected) {
+    using Kovrel::Serialization::Reader;
+    std::vector<std::pair<const Reader::Entry*, const ReferenceEntry*>> pending{{&actual, &expected}};
+    auto text = [](const std::optional<std::string>& t) {
+        return t ? std::optional<std::string_view>(*t) : std::optional<std::string_view>();
+    };
+    while (!pending.empty()) {
+        auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->key != text(y->key) || x->value != text(y->value) || x->childs.size() != y->childs.size())
+            return x->ToString() + " against " + y->key.value_or("<null>") + ": " + y->value.value_or("<null>") +
+                   " (+" + std::to_string(y->childs.size()) + ")";
+        for (std::size_t i = 0; i < x->childs.size(); ++i)
+            pending.emplace_back(&x->childs[i], &y->childs[i]);
+    }
+    return "";
 }
 
 } // namespace PindlewoodTests
