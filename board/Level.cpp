@@ -5,6 +5,7 @@
 #include "board/SlotLayerBase.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
+#include "utility/Errors.h"
 
 #include <unordered_set>
 
@@ -46,7 +47,13 @@ void Level::Serialize(Kovrel::Serialization::Writer& writer) const {
 }
 
 void Level::Deserialize(Kovrel::Serialization::Reader& reader) {
-    reader.Read("size", size);
+    if (reader.Read("size", size) || reader.FindEntry("size"))
+        if (size.IsNull() || size.x < minSize || size.y < minSize || size.x > maxStoredSize || size.y > maxStoredSize)
+            throw Kovrel::OutOfRangeError("The level size " + (size.IsNull() ? std::string("null") :
+                                          std::to_string(size.x) + "x" + std::to_string(size.y)) +
+                                          " is outside " + std::to_string(minSize) + "x" + std::to_string(minSize) +
+                                          " to " + std::to_string(maxStoredSize) + "x" +
+                                          std::to_string(maxStoredSize) + "; the level is not read");
     reader.Read("gamePlay", gamePlay);
     reader.Read("physic", physic);
     reader.Read("seed", randomSeed);

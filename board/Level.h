@@ -21,10 +21,13 @@ class SlotLayerBase;
 
 class Level final : public Kovrel::Serialization::ISerializable {
 public:
-    // Declared limits of a side; a stored size is used as it is.
+    // Declared limits of a side; a stored size within minSize .. maxStoredSize is used as it is.
     static constexpr int minSize = 1;
     static constexpr int defaultSize = 6;
     static constexpr int maxSize = 12;
+    // The largest side a stored level may have. A smaller or larger stored size (a negative one
+    // would lose every slot on the next save, a huge one every frame's time) refuses the level.
+    static constexpr int maxStoredSize = 1024;
 
     Platform::GridPoint size{defaultSize, defaultSize};
     // ID of the gameplay prototype in the content storage.
@@ -47,7 +50,9 @@ public:
     // "size", "gamePlay", "physic", "seed", "layers", "slots" (only those inside the area, the
     // first of each coordinate), "extensions".
     void Serialize(Kovrel::Serialization::Writer& writer) const override;
-    // The layers are read last and resolved against the slot descriptions just read.
+    // The layers are read last and resolved against the slot descriptions just read. A stored
+    // size outside minSize .. maxStoredSize fails the read (an out-of-range error, which the
+    // reader logs) before the lists are read.
     void Deserialize(Kovrel::Serialization::Reader& reader) override;
 };
 

@@ -6,6 +6,7 @@
 #include "board/LevelScriptNode.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelScriptOrderedPreviews.h"
+#include "platform/CatalogDocument.h"
 #include "platform/CatalogText.h"
 #include "platform/SpaceContext.h"
 #include "serialization/Reader.h"
@@ -26,16 +27,24 @@ Kovrel::Routine LevelScriptBase::LoadCompletelyOf(std::shared_ptr<LevelScriptBas
     (void)keep;
     if (!self->preview)
         co_return;
+    const auto& type = Kovrel::Utilities::TypeOf(typeid(*self));
+    // Every failure is logged here, once, naming the file and the reason; the script then stays
+    // a preview and the error goes to the caller.
+    std::string document = "The kept text of level \"" + self->ID.value_or("") + "\"";
     if (!self->raw || self->raw->empty()) {
-        std::string folder = Kovrel::Utilities::TypeOf(typeid(*self)).Name();
         std::string file = FormatText(fileNameFormat, self->ID.value_or(""));
-        Platform::CatalogText::Load(folder, file,
-                                    [self](std::optional<std::string> text) { self->raw = std::move(text); });
+        document = type.Name() + "/" + file;
+        Platform::CatalogText::Load(type.Name(), file, [self](std::optional<std::string> text) {
+            self->raw = std::move(text);
+        });
     }
     if (!self->raw || self->raw->empty())
         throw Kovrel::NullReferenceError("The design doesn't have raw data for loading");
+    auto root = Platform::CatalogDocument::Open(*self->raw, type, document);
+    if (!root)
+        throw Kovrel::FormatError(document + " does not hold a level script that can be read");
     self->preview = false;
-    Kovrel::Serialization::Serializator::FromTextData(*self, *self->raw);
+    Platform::CatalogDocument::Read(*self, root, document);
     self->raw.reset();
 }
 
@@ -100,19 +109,16 @@ void LevelScriptBase::Deserialize(Kovrel::Serialization::Reader& reader) {
 
 std::vector<std::string> LevelScriptBase::GetLocalizationKeys() {
     std::vector<std::string> keys;
-    auto text = Platform::CatalogText::Read(Platform::CatalogText::LevelsFolder,
-                                            LevelScriptOrderedPreviews::fileName);
-    if (!text)
-        return keys;
     LevelScriptOrderedPreviews catalogue;
-    Kovrel::Serialization::Serializator::FromTextData(catalogue, *text);
+    Platform::CatalogDocument::FillFromFile(catalogue, Platform::CatalogText::LevelsFolder,
+                                            LevelScriptOrderedPreviews::fileName);
     for (auto& script : catalogue.scripts) {
         if (!script->IsLocalized())
             continue;
         try {
             script->LoadCompletely().RunToEnd();
-        } catch (const std::exception& error) {
-            Kovrel::KDebug::Log::Error("Level " + script->ID.value_or("") + ": " + error.what());
+        } catch (const std::exception&) {
+            // The complete load has logged why.
             continue;
         }
         for (auto& node : script->Nodes())

@@ -62,8 +62,10 @@ public:
     bool IsPreview() const { return preview; }
     void MarkAsPreview() { preview = true; }
     // Turns a preview into the complete script, from the kept text or else from its level file
-    // ("{class name}/level_{ID}.ks" of the data catalogue). Fails with a null-reference error when
-    // there is no text; the script then stays a preview.
+    // ("{class name}/level_{ID}.ks" of the data catalogue). Every failure is logged once, naming
+    // the file and the reason, and the script then stays a preview: without a text it fails with
+    // a null-reference error; a text that is cut off or holds another class fails with a format
+    // error.
     Kovrel::Routine LoadCompletely();
     // Stores the script as the context's level script, gives every level-script node the context
     // and then calls their launch hooks, in node order.

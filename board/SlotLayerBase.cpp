@@ -6,6 +6,7 @@
 #include "serialization/Writer.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace KMatchThree::Core {
 
@@ -40,15 +41,16 @@ bool AllSlotsLayer::Contains(const Level& level, Platform::GridPoint coordinate)
 }
 
 void SlotLayer::Initialize(const Level& level) {
-    std::vector<Platform::GridPoint> wanted = coordinates;
+    // A set of the wanted coordinates keeps a layer of many slots linear to resolve.
+    std::unordered_set<Platform::GridPoint> wanted(coordinates.begin(), coordinates.end());
     if (resolved) {
         wanted.clear();
         for (auto& slot : slots)
-            wanted.push_back(slot->coordinate);
+            wanted.insert(slot->coordinate);
     }
     slots.clear();
     for (auto& slot : level.slots)
-        if (slot && std::find(wanted.begin(), wanted.end(), slot->coordinate) != wanted.end())
+        if (slot && wanted.contains(slot->coordinate))
             slots.push_back(slot);
     coordinates.clear();
     resolved = true;

@@ -6,6 +6,7 @@
 #include "meta/LevelProgressModule.h"
 #include "meta/PlayerData.h"
 #include "platform/Application.h"
+#include "platform/CatalogDocument.h"
 #include "platform/CatalogText.h"
 #include "platform/DebugOverlay.h"
 #include "platform/GlobalScheduler.h"
@@ -46,11 +47,13 @@ void InitialPoint::LoadLevels() {
     levelsLoaded = false;
     Kovrel::Utilities::ExecutionTimer timer("Loading");
     Core::LevelScriptOrderedPreviews catalogue;
-    Platform::CatalogText::Load(Platform::CatalogText::LevelsFolder, Core::LevelScriptOrderedPreviews::fileName,
-                                [&catalogue](std::optional<std::string> text) {
-                                    if (text && !text->empty())
-                                        Kovrel::Serialization::Serializator::FromTextData(catalogue, *text);
-                                });
+    // A missing or damaged catalogue is logged and gives no levels.
+    const std::string& folder = Platform::CatalogText::LevelsFolder;
+    const std::string& file = Core::LevelScriptOrderedPreviews::fileName;
+    Platform::CatalogText::Load(folder, file, [&](std::optional<std::string> text) {
+        if (text)
+            Platform::CatalogDocument::Fill(catalogue, *text, folder + "/" + file);
+    });
     Kovrel::OrderedMap<std::string, std::shared_ptr<LevelWorld>> byName;
     std::vector<std::shared_ptr<LevelWorld>> worlds;
     for (auto& script : catalogue.scripts) {

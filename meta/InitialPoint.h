@@ -16,8 +16,8 @@ public:
     static Kovrel::Routine Logic();
     // One frame, then LoadLevels.
     static Kovrel::Routine LevelsLoading();
-    // Reads "LevelsPreview.ks" of the folder "LevelScriptOrdered" (a missing or empty text gives
-    // no levels) and replaces LevelWorld::all with one world per world name, in the order of each
+    // Reads "LevelsPreview.ks" of the folder "LevelScriptOrdered" (a missing or damaged file is
+    // logged and gives no levels) and replaces LevelWorld::all with one world per world name, in the order of each
     // name's first level, its levels in catalogue order; adds the debug action "Unlock All
     // Levels". The flag is clear while it runs and set at its end, with or without levels.
     static void LoadLevels();

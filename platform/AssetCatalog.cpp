@@ -17,7 +17,11 @@ AssetCatalog& AssetCatalog::Main() {
 }
 
 void AssetCatalog::LoadFolder(const std::string& folder) {
-    for (const std::string& file : CatalogText::List(folder)) {
+    auto files = CatalogText::List(folder);
+    if (files.empty())
+        Kovrel::KDebug::Log::Error("Asset catalogue: the catalogue " + CatalogText::Root().string() +
+                                   " holds no documents in " + folder + "/; there are no bodies");
+    for (const std::string& file : files) {
         auto text = CatalogText::Read(folder, file);
         if (!text) {
             Kovrel::KDebug::Log::Error("Asset catalogue: " + folder + "/" + file + " cannot be read");
@@ -36,7 +40,7 @@ void AssetCatalog::LoadText(const std::string& text, const std::string& source) 
         Add(asset, source);
         return true;
     };
-    ListDocument::ReadItems(text, {"Asset catalogue: " + source + ", item ", "an asset", "an asset"}, take);
+    ListDocument::ReadItems(text, {source, "Asset catalogue: " + source + ", item ", "an asset", "an asset"}, take);
 }
 
 bool AssetCatalog::Add(const std::shared_ptr<Asset>& asset, const std::string& source) {

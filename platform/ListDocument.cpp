@@ -1,17 +1,27 @@
 #include "platform/ListDocument.h"
 
+#include "serialization/DocumentScope.h"
 #include "serialization/Reader.h"
 #include "serialization/SerializablePacker.h"
 #include "utility/KDebug.h"
 
 namespace Platform {
 
-void ListDocument::ReadItems(const std::string& text, const Wording& wording, const Take& take) {
+Kovrel::Serialization::Reader::DocumentState ListDocument::ReadItems(const std::string& text, const Wording& wording,
+                                                                    const Take& take) {
+    using Kovrel::Serialization::DocumentScope;
     using Kovrel::Serialization::ISerializable;
     using Kovrel::Serialization::Reader;
-    Reader reader(text);
+    Reader::DocumentState state;
+    auto root = Reader::Parse(text, state);
+    if (state == Reader::DocumentState::NoBlock)
+        Kovrel::KDebug::Log::Error(wording.document + " holds no document (no '{'); it has no items");
+    else if (state == Reader::DocumentState::CutOff)
+        Kovrel::KDebug::Log::Error(wording.document +
+                                   " is cut off: its document never closes; the items finished before the cut are kept");
+    DocumentScope scope(wording.document);
     std::size_t index = 0;
-    for (const Reader::Entry& child : reader.Data()->childs) {
+    for (const Reader::Entry& child : root->childs) {
         ++index;
         std::string which = wording.item + std::to_string(index);
         if (child.key) {
@@ -31,6 +41,7 @@ void ListDocument::ReadItems(const std::string& text, const Wording& wording, co
                                        "; skipped");
         }
     }
+    return state;
 }
 
 } // namespace Platform

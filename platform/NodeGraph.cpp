@@ -7,6 +7,9 @@
 #include "utility/KDebug.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
+#include <unordered_map>
 
 namespace Platform {
 
@@ -167,6 +170,12 @@ void NodeGraph::Deserialize(Kovrel::Serialization::Reader& reader) {
     if (!reader.FindEntry("connections"))
         return;
     connections.clear();
+    // Nodes by ID (the first of an ID, as FindNode answers) and the links made so far, so that a
+    // graph of many links reads in linear time.
+    std::unordered_map<int, GraphNode*> byID;
+    for (auto& node : nodes)
+        byID.emplace(node->ID(), node.get());
+    std::set<std::pair<const GraphPort*, const GraphPort*>> linked;
     for (auto& text : reader.ReadCollection<std::string>("connections")) {
         auto link = ParseLink(text);
         if (!link) {
@@ -177,7 +186,8 @@ void NodeGraph::Deserialize(Kovrel::Serialization::Reader& reader) {
         const End* parts[2] = {&link->first, &link->second};
         bool found = true;
         for (int i = 0; i < 2 && found; ++i) {
-            GraphNode* node = FindNode(parts[i]->node);
+            auto at = byID.find(parts[i]->node);
+            GraphNode* node = at == byID.end() ? nullptr : at->second;
             ends[i] = node ? node->GetPort(parts[i]->port) : nullptr;
             if (!ends[i]) {
                 Kovrel::KDebug::Log::Error("Node graph: the link \"" + text + "\" names " +
@@ -187,8 +197,10 @@ void NodeGraph::Deserialize(Kovrel::Serialization::Reader& reader) {
                 found = false;
             }
         }
-        if (found)
-            Connect(*ends[0], *ends[1]);
+        // As Connect: one port with itself, or a link that exists already, is not linked again.
+        if (found && ends[0] != ends[1] &&
+            linked.emplace(std::min(ends[0], ends[1], std::less<>()), std::max(ends[0], ends[1], std::less<>())).second)
+            connections.push_back({ends[0], ends[1]});
     }
 }
 

@@ -39,7 +39,7 @@ void PrototypeStorageBase::Reload() const {
         Kovrel::KDebug::Log::Error("Storage \"" + name + "\": the file " + where + " is empty; it has no items");
         return;
     }
-    Parse(*text);
+    Parse(*text, where);
 }
 
 void PrototypeStorageBase::LoadText(const std::string& text) const {
@@ -49,10 +49,10 @@ void PrototypeStorageBase::LoadText(const std::string& text) const {
         Kovrel::KDebug::Log::Error("Storage \"" + name + "\": the text is empty; it has no items");
         return;
     }
-    Parse(text);
+    Parse(text, "The text of storage \"" + name + "\"");
 }
 
-void PrototypeStorageBase::Parse(const std::string& text) const {
+void PrototypeStorageBase::Parse(const std::string& text, const std::string& document) const {
     auto take = [&](const std::shared_ptr<Kovrel::Serialization::ISerializable>& item) {
         auto element = std::dynamic_pointer_cast<IStorageElement>(item);
         if (!element || !Accepts(*item))
@@ -60,9 +60,10 @@ void PrototypeStorageBase::Parse(const std::string& text) const {
         elements.push_back(std::move(element));
         return true;
     };
-    ListDocument::ReadItems(
-        text, {"Storage \"" + name + "\": item ", "a stored object", "an item of this storage"}, take);
-    if (elements.empty())
+    auto state = ListDocument::ReadItems(
+        text, {document, "Storage \"" + name + "\": item ", "a stored object", "an item of this storage"}, take);
+    // A cut or blockless document has said so already.
+    if (elements.empty() && state == Kovrel::Serialization::Reader::DocumentState::Closed)
         Kovrel::KDebug::Log::Error("Storage \"" + name + "\" holds no items");
 }
 

@@ -46,7 +46,7 @@ protected:
     }
 
 private:
-    void Parse(const std::string& text) const;
+    void Parse(const std::string& text, const std::string& document) const;
 
     std::string name;
     Decoder decoder;

@@ -163,8 +163,17 @@ Generator<typename Item::Type> WalkChildren(Reader reader, std::optional<std::st
     for (auto& child : entry->childs) {
         ++place;
         T value{};
-        if (!Reader::Unpack<T>(child, setup, value))
+        if constexpr (IsStoredObjectPointer<T>::value)
+            SerializablePacker::TakeOtherClass();
+        if (!Reader::Unpack<T>(child, setup, value)) {
+            // An object of another class than the list holds is left out, and said so.
+            if constexpr (IsStoredObjectPointer<T>::value)
+                if (auto other = SerializablePacker::TakeOtherClass(); other.held)
+                    DocumentScope::LogError("The list \"" + *keyText + "\" holds a " + other.held->FullName() +
+                                            " (item " + std::to_string(place) + "), not a " +
+                                            other.wanted->FullName() + "; it is left out");
             continue;
+        }
         // An empty item of a list of stored objects would be a null object that every holder
         // would have to step around: it is dropped, and said so.
         if constexpr (IsStoredObjectPointer<T>::value)

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <typeinfo>
 
 // Writes and reads stored objects: a block opened by "type" with the class's full name, then the
@@ -20,6 +21,12 @@ namespace Kovrel::Serialization {
 class NestingLimitError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// An object left out for being of another class than the one asked for.
+struct OtherClass {
+    const Utilities::TypeInfo* held = nullptr;
+    const Utilities::TypeInfo* wanted = nullptr;
 };
 
 class SerializablePacker : public ValuePacker<SerializablePacker> {
@@ -52,6 +59,10 @@ public:
     // How many stored-object reads are under way, one inside the other.
     static int Depth() { return depth; }
 
+    // The class of the last object that a read gave none for because it was of another class
+    // than the one asked for, and that class; taken once (lists report what they leave out).
+    static OtherClass TakeOtherClass() { return std::exchange(otherClass, OtherClass{}); }
+
     // A fresh object per read, so a nested read of another stored object (or a set-up callback
     // that reads one) never disturbs the object being filled. The class is checked against the
     // one asked for before anything is created: an object of another class is never made.
@@ -65,7 +76,8 @@ public:
                 throw InvalidCastError("Specified cast is not valid: " + type.FullName() + " is not a " +
                                        wanted->FullName());
             // An object of another class than the one asked for gives none for a reference and
-            // the default for a value record, without a message.
+            // the default for a value record, without a message (a list that leaves it out says so).
+            otherClass = {&type, wanted};
             if constexpr (IsSharedPtr<T>::value) {
                 out = nullptr;
                 return false;
@@ -126,6 +138,7 @@ private:
     }
 
     inline static thread_local int depth = 0;
+    inline static thread_local OtherClass otherClass;
 };
 
 } // namespace Kovrel::Serialization

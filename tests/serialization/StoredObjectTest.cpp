@@ -253,10 +253,13 @@ TEST_F(StoredObjects, BadItemsOfAListAreSkippedAndLogged) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->n, 1);
     EXPECT_EQ(items[1]->n, 5);
-    // The abstract contract is not a TestFragile, so nothing is created for it: no message.
-    ASSERT_EQ(hub.Count(), 2u);
+    // The abstract contract is not a TestFragile: nothing is created for it, and the list says
+    // it left it out.
+    ASSERT_EQ(hub.Count(), 3u);
     EXPECT_EQ(hub.Texts()[0], "'type' parameter is empty or doesn't exist");
     EXPECT_EQ(hub.Texts()[1], "fragile record failed");
+    EXPECT_EQ(hub.Texts()[2], "The list \"l\" holds a Kovrel.Serialization.ISerializable (item 4), not a "
+                              "PindlewoodTests.TestFragile; it is left out");
     EXPECT_EQ(reader.Read<int>("after"), 7);
 }
 
