@@ -129,7 +129,7 @@ bool ModuleStore::ReadText(std::string_view text) {
         }
         bool repeated = std::any_of(read.begin(), read.end(), [&](const Slot& s) { return s.key == *entry.key; });
         if (!repeated)
-            read.push_back(Slot{*entry.key, *entry.value, nullptr});
+            read.push_back(Slot{std::string(*entry.key), std::string(*entry.value), nullptr});
     }
     Detach();
     slots = std::move(read);

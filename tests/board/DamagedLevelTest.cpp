@@ -21,6 +21,16 @@ using Platform::GridPoint;
 
 class DamagedLevelTest : public BoardCatalogueTest {
 protected:
+    // What was logged as an error (the loading also reports its time, as a plain message).
+    static std::vector<std::string> Errors(const LogCapture& log) {
+        std::vector<std::string> errors;
+        auto texts = log.Texts();
+        auto kinds = log.Kinds();
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            if (kinds[i] != Kovrel::KDebug::MessageKind::Plain)
+                errors.push_back(texts[i]);
+        return errors;
+    }
     static std::shared_ptr<LevelScriptOrdered> Preview(const std::string& id) {
         auto script = std::make_shared<LevelScriptOrdered>();
         script->ID = id;
@@ -116,7 +126,7 @@ TEST_F(DamagedLevelTest, ACatalogueHoldingAnotherClassLeavesItOutAndSaysSo) {
     ASSERT_EQ(LevelWorld::all().size(), 1u);
     ASSERT_EQ(LevelWorld::all()[0]->levels.size(), 1u);
     EXPECT_EQ(LevelWorld::all()[0]->levels[0]->ID, "Kept");
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{
+    EXPECT_EQ(Errors(log), std::vector<std::string>{
                                "LevelScriptOrdered/LevelsPreview.ks: The list \"scripts\" holds a Platform.ClipTrack "
                                "(item 1), not a KMatchThree.Core.LevelScriptOrdered; it is left out"});
 }
@@ -126,7 +136,7 @@ TEST_F(DamagedLevelTest, AMissingCatalogueGivesNoLevelsAndSaysSo) {
     LogCapture log;
     KMatchThree::InitialPoint::LoadLevels();
     EXPECT_TRUE(LevelWorld::all().empty());
-    ASSERT_EQ(log.Count(), 1u);
+    ASSERT_EQ(Errors(log).size(), 1u);
     EXPECT_TRUE(log.Mentions("LevelScriptOrdered/LevelsPreview.ks is missing"));
 }
 
