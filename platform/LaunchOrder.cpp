@@ -59,13 +59,22 @@ Kovrel::Routine LaunchSequence::Run() {
             Kovrel::KDebug::Log::CurrentException();
         }
     }
-    for (auto& hook : hooksNow)
-        co_yield Guarded("a start-up hook's pre-load", [hook] { return hook->PreLoad(); });
-    for (auto& step : SortedSteps())
-        co_yield Guarded("the step " + step.name, step.routine);
+    // g++ 12 destroys a capturing lambda written inside a co_yield expression twice: every
+    // callable is named before it is yielded.
+    for (auto& hook : hooksNow) {
+        std::function<Kovrel::Routine()> preLoad = [hook] { return hook->PreLoad(); };
+        co_yield Guarded("a start-up hook's pre-load", std::move(preLoad));
+    }
+    auto sorted = SortedSteps();
+    for (auto& step : sorted) {
+        std::string what = "the step " + step.name;
+        co_yield Guarded(std::move(what), step.routine);
+    }
     stepsEnded = true;
-    for (auto& hook : hooksNow)
-        co_yield Guarded("a start-up hook's post-load", [hook] { return hook->PostLoad(); });
+    for (auto& hook : hooksNow) {
+        std::function<Kovrel::Routine()> postLoad = [hook] { return hook->PostLoad(); };
+        co_yield Guarded("a start-up hook's post-load", std::move(postLoad));
+    }
     running = false;
 }
 
