@@ -112,20 +112,25 @@ std::shared_ptr<Slot> Chip::GetNextSlot() const {
 }
 
 std::size_t Chip::SlotCount() const {
-    auto context = Context();
-    if (auto map = context ? context->GetArgument<Slots>() : nullptr)
-        return map->all.Count();
+    // The slot map that baked the chip's slot is the field's; asked first, as it is the cheapest.
     if (auto slot = slotModule ? slotModule->Slot() : nullptr)
         if (auto map = slot->slots())
             return map->all.Count();
+    auto context = Context();
+    if (auto map = context ? context->GetArgument<Slots>() : nullptr)
+        return map->all.Count();
     return context ? context->GetMembers<Slot>().size() : 0;
 }
 
 bool Chip::GravityReaction() {
+    auto next = GetNextSlot();
+    // Asked of every chip in every frame of a fall, and most stay: nothing more to do for them.
+    if (!next)
+        return false;
     auto self = SharedAs<Chip>();
     const std::size_t limit = SlotCount();
     std::size_t moves = 0;
-    while (auto next = GetNextSlot()) {
+    for (; next; next = GetNextSlot()) {
         if (!next->IsAlive())
             break;
         toLand = true;

@@ -7,6 +7,8 @@
 #include "platform/SpaceContext.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace KMatchThree::Core {
 
@@ -32,16 +34,12 @@ bool RealisticChipPhysic::IsStraight(const std::shared_ptr<Slot>& slot) const {
     return Contains(straightSlots, slot);
 }
 
-std::shared_ptr<Slot> RealisticChipPhysic::Slide(const std::shared_ptr<Slot>& target,
-                                                  const std::shared_ptr<Slot>& side, bool chipAbove) const {
-    if (!target || !target->IsAlive() || !IsAvailableForFalling(target))
-        return nullptr;
+bool RealisticChipPhysic::Slide(const std::shared_ptr<Slot>& target, const std::shared_ptr<Slot>& side,
+                                const std::function<bool()>& chipAbove) const {
     // An open side neighbour without a block would feed the target itself, unless nothing stands
     // above the sliding chip and no generator feeds the target in this phase.
     bool sideOpen = side && side->IsAlive() && !side->HasBaseContent<Block>();
-    if (sideOpen && (chipAbove || IsStraight(target)))
-        return nullptr;
-    return target;
+    return !(sideOpen && (chipAbove() || IsStraight(target)));
 }
 
 std::shared_ptr<Slot> RealisticChipPhysic::GetFallingSlot(const std::shared_ptr<Slot>& slot) {
@@ -50,11 +48,25 @@ std::shared_ptr<Slot> RealisticChipPhysic::GetFallingSlot(const std::shared_ptr<
     if (auto straight = straightPhysic->GetFallingSlot(slot); straight && straight->IsAlive())
         return straight;
 
-    auto top = (*slot)[SideFlags::Top];
-    bool chipAbove = top && top->IsAlive() && top->HasBaseContent<Chip>() && !top->HasBaseContent<Block>();
-    if (auto left = Slide((*slot)[SideFlags::BottomLeft], (*slot)[SideFlags::Left], chipAbove))
-        return left;
-    return Slide((*slot)[SideFlags::BottomRight], (*slot)[SideFlags::Right], chipAbove);
+    // Most chips have nowhere to slide: the neighbours that only matter for a possible target are
+    // looked up once there is one.
+    std::optional<bool> chipAbove;
+    auto isChipAbove = [&] {
+        if (!chipAbove) {
+            auto top = (*slot)[SideFlags::Top];
+            chipAbove = top && top->IsAlive() && top->HasBaseContent<Chip>() && !top->HasBaseContent<Block>();
+        }
+        return *chipAbove;
+    };
+    for (auto [diagonal, side] : {std::pair{SideFlags::BottomLeft, SideFlags::Left},
+                                  std::pair{SideFlags::BottomRight, SideFlags::Right}}) {
+        auto target = (*slot)[diagonal];
+        if (!target || !target->IsAlive() || !IsAvailableForFalling(target))
+            continue;
+        if (Slide(target, (*slot)[side], isChipAbove))
+            return target;
+    }
+    return nullptr;
 }
 
 void RealisticChipPhysic::OnStartGravity() {

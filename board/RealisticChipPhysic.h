@@ -2,6 +2,7 @@
 
 #include "board/ChipPhysic.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,9 +41,10 @@ public:
 
 private:
     bool IsStraight(const std::shared_ptr<Slot>& slot) const;
-    // The diagonal `target` when it is available and the side neighbour does not stop the slide.
-    std::shared_ptr<Slot> Slide(const std::shared_ptr<Slot>& target, const std::shared_ptr<Slot>& side,
-                                bool chipAbove) const;
+    // Whether a chip may slide into the available diagonal `target`: the side neighbour does not
+    // stop it (asking whether a chip stands above only when it matters).
+    bool Slide(const std::shared_ptr<Slot>& target, const std::shared_ptr<Slot>& side,
+               const std::function<bool()>& chipAbove) const;
 
     std::weak_ptr<Slots> slotsRef;
 };

@@ -152,7 +152,11 @@ private:
 };
 
 template <class C> const Kovrel::Utilities::TypeInfo* Slot::Registered() {
-    return Kovrel::Utilities::TypeCatalog::Application().Find<C>();
+    // Found once: a registered type stays in the catalogue. Not found yet is asked again.
+    static const Kovrel::Utilities::TypeInfo* cached = nullptr;
+    if (!cached)
+        cached = Kovrel::Utilities::TypeCatalog::Application().Find<C>();
+    return cached;
 }
 
 template <class C> const Kovrel::Utilities::TypeInfo* Slot::GetBaseType() {

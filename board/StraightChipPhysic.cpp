@@ -3,18 +3,21 @@
 #include "board/Slot.h"
 #include "utility/RandomExtensions.h"
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace KMatchThree::Core {
 
 std::shared_ptr<Slot> StraightChipPhysic::GetFallingSlot(const std::shared_ptr<Slot>& slot) {
     if (!slot)
         return nullptr;
-    std::vector<std::shared_ptr<Slot>> candidates;
+    // A falling map has a key per side at most: the candidates are kept on the stack.
+    std::array<std::shared_ptr<Slot>, 9> candidates;
+    std::size_t count = 0;
     for (auto& [side, target] : slot->falling)
-        if (auto available = target.lock(); IsAvailableForFalling(available))
-            candidates.push_back(std::move(available));
-    return Kovrel::Extensions::ExtensionsIEnumerator::GetRandom(candidates, &Random());
+        if (auto available = target.lock(); count < candidates.size() && IsAvailableForFalling(available))
+            candidates[count++] = std::move(available);
+    return Kovrel::Extensions::ExtensionsIEnumerator::GetRandom(std::span(candidates.data(), count), &Random());
 }
 
 } // namespace KMatchThree::Core

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ public:
     std::size_t size() const { return index.size(); }
     bool Empty() const { return index.empty(); }
 
-    bool ContainsKey(const K& key) const { return index.count(key) != 0; }
+    bool ContainsKey(const K& key) const { return Find(key) != nullptr; }
 
     // Adds a new entry; an existing key is an error.
     V& Add(const K& key, V value) {
@@ -106,6 +107,15 @@ public:
     const V& At(const K& key) const { return const_cast<OrderedMap*>(this)->At(key); }
 
     V* Find(const K& key) {
+        // A few places with plain keys (sides, kinds) are looked through faster than hashed.
+        if constexpr (std::is_scalar_v<K>) {
+            if (places.size() <= ScanLimit) {
+                for (auto& place : places)
+                    if (place && place->first == key)
+                        return &place->second;
+                return nullptr;
+            }
+        }
         auto found = index.find(key);
         return found == index.end() ? nullptr : &places[found->second]->second;
     }
@@ -152,6 +162,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t ScanLimit = 16;
+
     V& Insert(const K& key, V value) {
         std::size_t place;
         if (!freePlaces.empty()) {

@@ -2,6 +2,7 @@
 
 #include "utility/Object.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -194,6 +195,16 @@ private:
 template <class T> const TypeInfo& TypeOf();
 const TypeInfo& TypeOf(std::type_index id);
 
-template <class T> const TypeInfo& TypeOf() { return TypeOf(std::type_index(typeid(T))); }
+// A registered type never leaves the catalogue and keeps its description, so the first answer
+// for T stands for good; the board asks for its kinds on every step of a fall.
+template <class T> const TypeInfo& TypeOf() {
+    static std::atomic<const TypeInfo*> cached{nullptr};
+    const TypeInfo* found = cached.load(std::memory_order_acquire);
+    if (!found) {
+        found = &TypeOf(std::type_index(typeid(T)));
+        cached.store(found, std::memory_order_release);
+    }
+    return *found;
+}
 
 } // namespace Kovrel::Utilities

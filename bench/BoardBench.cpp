@@ -1,0 +1,241 @@
+// The board's own work against its time budgets, headless, on the shipped plain chip, default
+// generator and realistic physic: an emptied 9 x 9 board with default generators on its top row
+// refilled to stability at a fixed frame time (the whole refill, and one frame of falling and
+// generation half-way through it, beside the 16.7 ms frame budget), and the whole build of a
+// 12 x 12 level with every slot filled (beside the 25 ms slice the build may take per frame). The
+// last lines printed are the times as ratios of their budgets.
+
+#include "app/ApplicationTypes.h"
+#include "board/Field.h"
+#include "board/ContentInfo.h"
+#include "board/Level.h"
+#include "board/LevelColorSettings.h"
+#include "board/LevelContent.h"
+#include "board/LevelEvents.h"
+#include "board/LevelGameplay.h"
+#include "board/LevelScriptOrdered.h"
+#include "board/Slot.h"
+#include "board/SlotInfo.h"
+#include "board/SlotLayerBase.h"
+#include "board/Slots.h"
+#include "level/GravityTask.h"
+#include "level/MatchThreeColorBake.h"
+#include "level/PuzzleSpace.h"
+#include "platform/CatalogText.h"
+#include "platform/EngineTime.h"
+#include "platform/SpaceContext.h"
+#include "utility/TypeCatalog.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace KMatchThree::Core;
+using KMatchThree::Field;
+using Platform::GridPoint;
+
+constexpr float FrameTime = 1.0f / 60.0f;
+constexpr double FrameBudget = 1.0 / 60.0;
+constexpr double BuildSlice = 0.025;
+
+// A gameplay that bakes the swap way, as the shipped rule set will.
+class BenchGameplay final : public LevelGameplay {
+public:
+    std::unique_ptr<ColorBake> GetColorBake() const override { return std::make_unique<MatchThreeColorBake>(); }
+};
+
+std::shared_ptr<ContentInfo> Design(const std::string& id) {
+    return std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>(id));
+}
+
+// A square level: generators on the top row and, when `filled`, a chip of a colour still to
+// choose in every slot.
+std::shared_ptr<Level> SquareLevel(int side, bool filled) {
+    auto level = std::make_shared<Level>();
+    level->size = GridPoint(side, side);
+    level->gamePlay = "BenchGameplay";
+    level->physic = "RealisticChipPhysic";
+    level->randomSeed = 20240611;
+    auto layer = std::make_shared<AllSlotsLayer>();
+    layer->isDefault = true;
+    level->layers.push_back(layer);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            auto slot = std::make_shared<SlotInfo>(GridPoint(x, y));
+            if (filled)
+                slot->AddContent(Design("SimpleChip"));
+            if (y == side - 1)
+                slot->AddContent(Design("DefaultChipGenerator"));
+            level->slots.push_back(slot);
+        }
+    return level;
+}
+
+// A level in its puzzle space, built and playing.
+struct Board {
+    std::shared_ptr<PuzzleSpace> space = std::make_shared<PuzzleSpace>();
+    std::shared_ptr<Field> field;
+    std::shared_ptr<GravityTask> task;
+    Platform::RoutineHandle phase;
+
+    explicit Board(std::shared_ptr<Level> level) {
+        auto script = std::make_shared<LevelScriptOrdered>();
+        script->ID = "Bench";
+        auto settings = std::make_shared<FixedSizeColorSettings>();
+        settings->count = 5;
+        script->colorSettings = settings;
+        space->Context()->SetArgument<LevelScriptBase>(script);
+        field = Field::Create(std::move(level), space);
+        space->Add(field);
+        field->BuildStage().RunToEnd();
+        field->gameplay->state = LevelGameplay::State::Playing;
+        // The level has been on screen a while when its first fall starts.
+        for (int frame = 0; frame < 10; ++frame)
+            space->Step(FrameTime);
+    }
+    ~Board() { space->Destroy(); }
+
+    void StartGravity() {
+        task = std::make_shared<GravityTask>();
+        task->SetGameplay(field->gameplay);
+        task->SetField(field);
+        task->OnCreate();
+        field->events->onStartTask.Raise(task);
+        phase = field->Scheduler().Start(task->Logic());
+    }
+    bool Falling() const { return field->Scheduler().IsRunning(phase); }
+    void Frame() {
+        Platform::EngineTime::Current().Advance(FrameTime);
+        space->Step(FrameTime);
+    }
+    // Frames until the phase ends.
+    int RunOut() {
+        int frames = 0;
+        while (Falling() && frames < 10000) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+int refillFrames = 0;
+
+void RefillToStability(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Board board(SquareLevel(9, false));
+        state.ResumeTiming();
+        board.StartGravity();
+        refillFrames = board.RunOut();
+        state.PauseTiming();
+        if (board.field->GetContext()->GetMembers<Chip>().size() != 81)
+            state.SkipWithError("the board did not fill up");
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = refillFrames;
+}
+
+void RefillFrame(benchmark::State& state) {
+    const int total = refillFrames > 0 ? refillFrames : 600;
+    // Every iteration steps the same mid-refill frame: the board is built up to that point and
+    // taken down again outside the timing.
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<Board>(SquareLevel(9, false));
+        board->StartGravity();
+        for (int frame = 0; frame < total / 2; ++frame)
+            board->Frame();
+        state.ResumeTiming();
+        board->Frame();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(board->Falling());
+        board.reset();
+        state.ResumeTiming();
+    }
+}
+
+void Build12x12(benchmark::State& state) {
+    auto stored = SquareLevel(12, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto level = std::make_shared<Level>(*stored);
+        auto space = std::make_shared<PuzzleSpace>();
+        auto script = std::make_shared<LevelScriptOrdered>();
+        auto settings = std::make_shared<FixedSizeColorSettings>();
+        settings->count = 5;
+        script->colorSettings = settings;
+        space->Context()->SetArgument<LevelScriptBase>(script);
+        state.ResumeTiming();
+        auto field = Field::Create(level, space);
+        space->Add(field);
+        field->BuildStage().RunToEnd();
+        state.PauseTiming();
+        if (!field->slots || field->slots->all.Count() != 144)
+            state.SkipWithError("the level was not built");
+        space->Destroy();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(RefillToStability)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefillFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Build12x12)->Unit(benchmark::kMillisecond);
+
+class BudgetReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    void PrintRatios() const {
+        std::printf("\n");
+        for (auto& [name, time] : seconds) {
+            const bool build = name == "Build12x12";
+            const double budget = build ? BuildSlice : FrameBudget;
+            std::printf("%-20s %.4f ms, %.4f%% of the %.1f ms %s\n", name.c_str(), time * 1e3, 100 * time / budget,
+                        budget * 1e3, build ? "build slice" : "frame budget");
+        }
+        if (auto found = seconds.find("RefillToStability"); found != seconds.end() && refillFrames > 0)
+            std::printf("%-20s %.4f ms a frame over %d frames, %.4f%% of the frame budget\n", "RefillAverage",
+                        found->second * 1e3 / refillFrames, refillFrames,
+                        100 * found->second / refillFrames / FrameBudget);
+    }
+
+private:
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Pindlewood::RegisterApplicationTypes();
+    auto& catalog = Kovrel::Utilities::TypeCatalog::Application();
+    catalog.Register<BenchGameplay, LevelGameplay>(catalog.AddModule("Pindlewood.Bench"), "Bench.BenchGameplay");
+    Platform::CatalogText::ResetRoot();
+    // The shipped chip, generator, physic and palette, and the bench's gameplay.
+    auto& storage = LevelContent::storage();
+    std::string text = Platform::CatalogText::Read("Data", "LevelContent.ks").value_or("");
+    const auto end = text.rfind('}');
+    text = text.substr(0, end) + ",{\"type\":\"Bench.BenchGameplay\",\"ID\":\"BenchGameplay\"}}";
+    storage.LoadText(text);
+    if (!LevelContent::GetItem<LevelGameplay>("BenchGameplay") || !LevelContent::GetItem<LevelContent>("SimpleChip")) {
+        std::fprintf(stderr, "the shipped content lacks what the bench builds with\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
