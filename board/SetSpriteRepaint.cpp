@@ -32,7 +32,9 @@ void SetSpriteRepaint::Serialize(Kovrel::Serialization::Writer& writer) const {
 
 void SetSpriteRepaint::Deserialize(Kovrel::Serialization::Reader& reader) {
     Component::Deserialize(reader);
-    reader.Read("sprites", sprites);
+    // A list is read as a collection; a missing key keeps the names there are.
+    if (reader.FindEntry("sprites"))
+        sprites = reader.ReadCollection<std::string>("sprites").ToList();
 }
 
 } // namespace KMatchThree::Core

@@ -12,6 +12,8 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/window/DrawList.h"
+#include "presentation/SlotRenderer.h"
+#include "presentation/SlotsBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +74,20 @@ void GrowBy(const SceneObject& object, const Affine2D& parent, std::optional<Rec
     }
     for (auto& child : object.Children())
         GrowBy(*child, world, bounds);
+}
+
+// Field grounds and area plates show a sample of cells: a ring of twelve with a notch.
+void FillFieldAreas(const SceneObject& body) {
+    using KMatchThree::Core::SlotRenderer;
+    const std::vector<GridPoint> sample = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {2, 1},
+                                           {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {1, 3}};
+    if (auto ground = body.GetComponent<KMatchThree::Core::SlotsBody>()) {
+        ground->Rebuild(sample);
+        if (ground->slotRenderer || !ground->Slots().empty())
+            return;
+    }
+    for (auto& area : body.GetComponentsInChildren<SlotRenderer>(true))
+        area->PreviewShape();
 }
 
 void FillEmptyLabels(const SceneObject& object) {
@@ -142,6 +158,7 @@ void Gallery::Place(const std::string& name, const std::shared_ptr<SceneObject>&
         // move its own root as they would in play.
         auto frame = SceneObject::Create("Frame", cell);
         FillEmptyLabels(*body);
+        FillFieldAreas(*body);
         body->SetParent(frame);
         if (auto bounds = RestBounds(*body)) {
             float largest = std::max(bounds->width, bounds->height);

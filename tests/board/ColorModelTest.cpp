@@ -1,5 +1,9 @@
 #include "board/ItemColorPalette.h"
 #include "board/LevelColorSettings.h"
+#include "board/SetSpriteRepaint.h"
+#include "platform/AssetCatalog.h"
+#include "platform/SpriteRenderer.h"
+#include "serialization/Serializator.h"
 #include "platform/SceneObject.h"
 #include "platform/TintRepaint.h"
 #include "tests/board/BoardCatalogue.h"
@@ -172,6 +176,30 @@ TEST(ColorModel, RepaintTintsTheObjectAndItsChildrenByTheID) {
     EXPECT_EQ(inner->LastColor(), palette->colors[2]);
     ItemColorPaletteExtensions::Repaint(*body, *palette, ItemColorInfo::ByID(7));
     EXPECT_EQ(inner->LastColor(), Platform::Color::White());
+    body->Destroy();
+}
+
+TEST(ColorModel, ASpriteRepaintReadsItsSpritesAndShowsTheOneOfTheID) {
+    auto& catalog = Platform::AssetCatalog::Main();
+    for (const char* name : {"ColorModel.Round", "ColorModel.Star"})
+        if (!catalog.FindSprite(name)) {
+            auto sprite = std::make_shared<Platform::Sprite>();
+            sprite->name = name;
+            catalog.Add(sprite, "colour model tests");
+        }
+    auto body = Platform::SceneObject::Create("Body");
+    auto renderer = body->AddComponent<Platform::SpriteRenderer>();
+    auto repaint = body->AddComponent<KMatchThree::Core::SetSpriteRepaint>();
+    Kovrel::Serialization::Serializator::FromTextData(
+        *repaint, " {\n\t\"type\":\"KMatchThree.Core.SetSpriteRepaint\",\n\t\"sprites\":{\n"
+                  "\t\t\"ColorModel.Round\",\n\t\t\"ColorModel.Star\"\n\t}\n}");
+    ASSERT_EQ(repaint->sprites, (std::vector<std::string>{"ColorModel.Round", "ColorModel.Star"}));
+    KMatchThree::Core::SetSpriteRepaint::Repaint(*body, 1);
+    EXPECT_EQ(renderer->GetSprite(), catalog.FindSprite("ColorModel.Star"));
+    // An ID without a sprite leaves the picture as it is.
+    KMatchThree::Core::SetSpriteRepaint::Repaint(*body, 5);
+    EXPECT_EQ(renderer->GetSprite(), catalog.FindSprite("ColorModel.Star"));
+    EXPECT_EQ(repaint->ColorID(), 5);
     body->Destroy();
 }
 

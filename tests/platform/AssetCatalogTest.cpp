@@ -64,7 +64,9 @@ TEST(AssetCatalog, MainCatalogueKnowsThePlainChip) {
     ASSERT_TRUE(chip);
     EXPECT_TRUE(chip->GetComponent<ClipLibrary>()->Has("Awake"));
     EXPECT_TRUE(chip->GetComponent<SoundLibrary>()->Has("Destroying"));
-    EXPECT_TRUE(AssetCatalog::Main().HasBody<TintRepaint>("Chip"));
+    // The palette tints the picture, which is the part that bounces.
+    ASSERT_TRUE(chip->Find("Icon"));
+    EXPECT_TRUE(chip->Find("Icon")->GetComponent<TintRepaint>());
     EXPECT_FALSE(AssetCatalog::Main().HasBody<TextLabel>("Chip"));
     chip->Destroy();
 }
