@@ -7,8 +7,6 @@
 namespace Platform {
 
 void TouchTracker::Inject(Touch touch) {
-    if (uiHitTest && uiHitTest(touch.position))
-        touch.overUI = true;
     for (auto& existing : touches)
         if (existing.finger == touch.finger) {
             if (existing.phase == TouchPhase::Began) {

@@ -3,7 +3,6 @@
 #include "utility/Event.h"
 #include "utility/Vector.h"
 
-#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -15,9 +14,9 @@
 //
 // Update raises, for every finger: onTouchBegin in the frame it goes down, onTouch in every frame
 // while it is down (from the frame of the begin on, whether it moved or not), and onTouchEnd in
-// the frame it is lifted, after its last onTouch. A touch is over the UI when the UI hit test
-// says so for its position. Positions can be read relative to a reference transform (the field's
-// root), and Nearest picks what lies under a touch in that space.
+// the frame it is lifted, after its last onTouch. The UI's input marks the touches over the UI
+// before the frame's events (UIInput::Process). Positions can be read relative to a reference
+// transform (the field's root), and Nearest picks what lies under a touch in that space.
 namespace Platform {
 
 class SceneObject;
@@ -58,9 +57,6 @@ public:
     Kovrel::Event<const Touch&> onTouch;
     Kovrel::Event<const Touch&> onTouchEnd;
 
-    // Whether a world position lies over the UI; none: nothing is.
-    void SetUIHitTest(std::function<bool(Vector2 world)> test) { uiHitTest = std::move(test); }
-
     void SetReference(const std::shared_ptr<SceneObject>& transform) { reference = transform; }
     std::shared_ptr<SceneObject> Reference() const { return reference.lock(); }
     // A world position in the reference transform's space (the world itself without one).
@@ -77,7 +73,6 @@ private:
     std::vector<Touch> waiting;
     // The fingers whose begin was raised and whose end was not yet.
     std::vector<int> down;
-    std::function<bool(Vector2)> uiHitTest;
     std::weak_ptr<SceneObject> reference;
 };
 

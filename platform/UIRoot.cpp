@@ -1,7 +1,6 @@
 #include "platform/UIRoot.h"
 
 #include "platform/SceneObject.h"
-#include "platform/UIGraphic.h"
 #include "platform/UIRect.h"
 #include "platform/ViewCamera.h"
 
@@ -76,22 +75,6 @@ void UIRoot::FitToCamera(const ViewCamera& camera) {
     rect->pivot = pivot;
     for (auto& below : object->GetComponentsInChildren<UIRect>(true))
         below->NotifyDimensionsChanged();
-}
-
-} // namespace Platform
-
-namespace Platform {
-
-bool UIRoot::IsOverGraphic(Vector2 world) const {
-    auto object = Owner();
-    if (!object || object->IsDestroyed() || !object->ActiveInHierarchy())
-        return false;
-    for (auto& graphic : object->GetComponentsInChildren<UIGraphic>())
-        if (graphic->IsEnabled() && graphic->raycastTarget)
-            if (auto owner = graphic->Owner())
-                if (auto rect = owner->GetComponent<UIRect>(); rect && rect->WorldRect().Contains(world))
-                    return true;
-    return false;
 }
 
 } // namespace Platform

@@ -30,10 +30,6 @@ public:
     // under the root, inactive ones included, is told that its dimensions changed.
     void FitToCamera(const ViewCamera& camera);
 
-    // Whether a world position lies on a shown UI graphic of this canvas (an active object's
-    // enabled graphic whose layout rectangle holds it): touches there are over the UI. Layout-only
-    // rectangles, whose graphics are disabled, let touches through.
-    bool IsOverGraphic(Vector2 world) const;
 
     // Every live root, in the order they became live (later ones lie over earlier ones).
     static std::vector<std::shared_ptr<UIRoot>> All();

@@ -73,21 +73,6 @@ TEST(TouchTracker, APressAndReleaseWithinOneFrameStillBeginsMovesAndEnds) {
     EXPECT_EQ(Frame(tracker, log, {}), Events{});
 }
 
-TEST(TouchTracker, TouchesOverTheUIAreMarkedByTheHitTest) {
-    TouchTracker tracker;
-    tracker.SetUIHitTest([](Vector2 at) { return at.y > 5; });
-    tracker.Inject({0, {0, 6}, false, TouchPhase::Began});
-    tracker.Inject({1, {0, 1}, false, TouchPhase::Began});
-    tracker.Inject({2, {0, 1}, true, TouchPhase::Began});
-    EXPECT_TRUE(tracker.Find(0)->overUI);
-    EXPECT_FALSE(tracker.Find(1)->overUI);
-    EXPECT_TRUE(tracker.Find(2)->overUI);
-    // A move off the UI is no longer over it.
-    tracker.EndFrame();
-    tracker.Inject({0, {0, 2}, false, TouchPhase::Moved});
-    EXPECT_FALSE(tracker.Find(0)->overUI);
-}
-
 struct Spot {
     Vector2 position;
     Vector2 Position() const { return position; }

@@ -121,28 +121,4 @@ TEST(UILayer, UIEventsAndPageTokens) {
     EXPECT_FALSE(pages.IsAnimating());
 }
 
-TEST(UILayer, TouchesAreOverTheUIOnlyWhereAGraphicShows) {
-    auto canvas = SceneObject::Create("Canvas");
-    auto root = canvas->AddComponent<UIRoot>();
-    auto add = [&](const std::string& name, Vector2 at, bool graphic) {
-        auto object = SceneObject::Create(name, canvas);
-        object->SetLocalPosition(at);
-        object->AddComponent<UIRect>()->SetSize({2, 2});
-        if (graphic)
-            object->AddComponent<Platform::UIGraphic>();
-        return object;
-    };
-    auto button = add("Button", {0, 0}, true);
-    // A layout-only area (its image hidden) and a rectangle without an image let touches through.
-    add("FieldRect", {5, 0}, true)->GetComponent<Platform::UIGraphic>()->SetEnabled(false);
-    add("Frame", {10, 0}, false);
-    EXPECT_TRUE(root->IsOverGraphic({0.5f, -0.5f}));
-    EXPECT_FALSE(root->IsOverGraphic({1.5f, 0}));
-    EXPECT_FALSE(root->IsOverGraphic({5, 0}));
-    EXPECT_FALSE(root->IsOverGraphic({10, 0}));
-    button->SetActive(false);
-    EXPECT_FALSE(root->IsOverGraphic({0, 0}));
-    canvas->Destroy();
-}
-
 } // namespace
