@@ -1,15 +1,24 @@
-#include "app/ApplicationTypes.h"
-#include "app/Catalogue.h"
-#include "app/GameLaunch.h"
-#include "platform/CatalogText.h"
+#include "app/LevelSession.h"
+#include "app/LevelView.h"
+#include "app/WindowCommandLine.h"
+#include "platform/SoundPlayer.h"
+#include "platform/window/SdlAudioSink.h"
+#include "platform/window/Window.h"
 #include "utility/KDebug.h"
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
+
+constexpr const char* Usage = R"(Usage: pindlewood [options] [LEVEL]
+Opens a level of the data catalogue in the window: LEVEL is the level's ID (Meadow_1), the
+catalogue's first level when none is given.
+)";
 
 std::filesystem::path DefaultDataFolder(const char* argv0) {
     // The shipped catalogue sits beside the sources; the build records where.
@@ -21,26 +30,90 @@ std::filesystem::path DefaultDataFolder(const char* argv0) {
 #endif
 }
 
+int Refuse(const std::string& reason) {
+    std::cerr << "pindlewood: " << reason << "\n" << Usage << Pindlewood::WindowCommandLine::Usage;
+    return 2;
+}
+
+// The window's view of the level.
+class LevelWindowClient final : public Platform::IWindowClient {
+public:
+    explicit LevelWindowClient(Pindlewood::LevelView& view) : view(view) {}
+    void Step(float deltaSeconds) override { view.Step(deltaSeconds); }
+    Platform::ViewCamera& Camera() override { return view.Camera(); }
+    Platform::TouchTracker* Touches() override { return &view.Touches(); }
+    std::vector<std::shared_ptr<Platform::SceneObject>> Roots() override { return view.Roots(); }
+
+private:
+    Pindlewood::LevelView& view;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     // No error of the game goes unseen: every message of the log hub goes to standard error.
     Kovrel::KDebug::Log::AddLogger(std::make_shared<Kovrel::KDebug::StandardErrorLogger>());
-    Pindlewood::RegisterApplicationTypes();
 
-    std::filesystem::path data = DefaultDataFolder(argv[0]);
+    Pindlewood::WindowCommandLine options(120);
+    std::optional<std::string> levelID;
     for (int i = 1; i < argc; ++i) {
+        std::string error;
+        switch (options.Take(argc, argv, i, error)) {
+        case Pindlewood::WindowCommandLine::Result::Taken:
+            continue;
+        case Pindlewood::WindowCommandLine::Result::Refused:
+            return Refuse(error);
+        case Pindlewood::WindowCommandLine::Result::NotMine:
+            break;
+        }
         std::string arg = argv[i];
-        if (arg == "--data" && i + 1 < argc)
-            data = argv[++i];
+        if (arg.starts_with("-")) return Refuse("unknown option \"" + arg + "\"");
+        if (levelID) return Refuse("one level at a time, not \"" + *levelID + "\" and \"" + arg + "\"");
+        levelID = arg;
     }
-    Platform::CatalogText::SetRoot(data);
-    // The game starts up headless: settings and save data are read, the launch steps run and the
-    // level catalogue loads; it quits once it has reported what it found.
-    Pindlewood::GameLaunch game;
-    if (!game.RunUntilReady())
-        std::cerr << "The start-up did not finish\n";
-    bool found = Pindlewood::ReportCatalogue(data, std::cout);
-    game.Quit();
-    return found ? 0 : 1;
+    if (options.help) {
+        std::cout << Usage << Pindlewood::WindowCommandLine::Usage;
+        return 0;
+    }
+    options.Finish();
+    options.window.title = "Pindlewood";
+
+    std::filesystem::path data = options.data.value_or(DefaultDataFolder(argv[0]));
+    std::error_code missing;
+    if (!std::filesystem::is_directory(data, missing)) {
+        std::cerr << "pindlewood: no data catalogue at " << data.string() << "\n";
+        return 1;
+    }
+    // A screenshot run draws the same numbers at every run, so it shows the same picture. The
+    // start-up runs headless first: settings and save data are read, the launch steps run and the
+    // level catalogue loads.
+    std::string error;
+    auto session = Pindlewood::LevelSession::Start({data, levelID.value_or(""), options.window.screenshot.has_value()},
+                                                   error);
+    if (!session) {
+        std::cerr << "pindlewood: " << error << "\n";
+        auto ids = Pindlewood::LevelView::LevelIDs();
+        if (!ids.empty()) {
+            std::cerr << "Levels:";
+            for (auto& id : ids)
+                std::cerr << " " << id;
+            std::cerr << "\n";
+        }
+        return 1;
+    }
+
+    int result = 0;
+    try {
+        Platform::Window window(options.window);
+        std::shared_ptr<Platform::SdlAudioSink> sound = options.mute ? nullptr : Platform::SdlAudioSink::Open();
+        Platform::SoundPlayer::SetSink(sound);
+        LevelWindowClient client(session->View());
+        result = window.Run(client);
+        Platform::SoundPlayer::SetSink(nullptr);
+    } catch (const std::exception& e) {
+        Platform::SoundPlayer::SetSink(nullptr);
+        std::cerr << "pindlewood: " << e.what() << "\n";
+        result = 1;
+    }
+    return result;
 }

@@ -11,6 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "platform/UIRoot.h"
 #include "platform/window/DrawList.h"
 #include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
@@ -100,7 +101,9 @@ void FillEmptyLabels(const SceneObject& object) {
 } // namespace
 
 Gallery::Gallery(const AssetCatalog& catalog, float aspect) : root(SceneObject::Create("Gallery")) {
+    // Pages are laid out in pixels over the whole screen: they show in the game, not here.
     auto names = catalog.Names(BodyTemplate::KindName);
+    std::erase_if(names, [&](const std::string& name) { return catalog.HasBody<UIRoot>(name); });
     std::size_t count = std::max<std::size_t>(names.size(), 1);
     aspect = aspect > 0 ? aspect : 1;
 

@@ -21,7 +21,7 @@ class SoundPlayer;
 class TextLabel;
 } // namespace Platform
 
-// The body gallery: every body template of a catalogue laid out in a grid, each with its name
+// The body gallery: every body template of a catalogue (pages apart) laid out in a grid, each with its name
 // under it, playing its clips one after another (each from the body's resting pose, with a short
 // pause between them) and the sound of the same name when there is one and sound is on. A tap on
 // a body moves it to its next clip at once. The window runs it; the gallery steps engine time and

@@ -2,6 +2,8 @@
 #include "board/DefaultChipGenerator.h"
 #include "board/ItemColorPalette.h"
 #include "board/Level.h"
+#include "board/SetSpriteRepaint.h"
+#include "board/SlotInfo.h"
 #include "board/LevelContent.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
@@ -9,16 +11,22 @@
 #include "board/SimpleChip.h"
 #include "level/BuildLevelNode.h"
 #include "meta/InitialPoint.h"
+#include "platform/AssetCatalog.h"
 #include "platform/CatalogText.h"
+#include "presentation/SlotRenderer.h"
+#include "presentation/SlotsBody.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
 #include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
+
+const std::string DesignType = "\"type\":\"KMatchThree.Core.ContentInfo\"";
 
 // The data catalogue that ships with the game reads without a single complaint.
 TEST(ShippedData, LevelsAndContentReadCleanly) {
@@ -38,10 +46,27 @@ TEST(ShippedData, LevelsAndContentReadCleanly) {
             script->LoadCompletely().RunToEnd();
             EXPECT_FALSE(script->IsPreview());
             bool hasLevel = false;
+            std::size_t designs = script->extensions.size();
             for (auto& node : script->Nodes())
-                if (auto build = std::dynamic_pointer_cast<KMatchThree::Core::BuildLevelNode>(node))
+                if (auto build = std::dynamic_pointer_cast<KMatchThree::Core::BuildLevelNode>(node)) {
                     hasLevel = build->level && !build->level->slots.empty();
+                    if (!build->level)
+                        continue;
+                    designs += build->level->extensions.size();
+                    for (auto& slot : build->level->slots)
+                        designs += slot ? slot->Content().size() : 0;
+                }
             EXPECT_TRUE(hasLevel) << script->ToString();
+            // A design whose prototype the content storage lacks is left out on reading: every
+            // design the file holds must be read.
+            auto text = Platform::CatalogText::Read(Platform::CatalogText::LevelsFolder,
+                                                    "level_" + script->ID.value_or("") + ".ks");
+            ASSERT_TRUE(text) << script->ToString();
+            std::size_t written = 0;
+            for (auto at = text->find(DesignType); at != std::string::npos; at = text->find(DesignType, at + 1))
+                ++written;
+            EXPECT_GT(written, 0u) << script->ToString();
+            EXPECT_EQ(designs, written) << script->ToString() << ": designs without a prototype";
         }
     // The loading reports its time; nothing else is said.
     std::vector<std::string> complaints;
@@ -86,6 +111,52 @@ TEST(ShippedData, TheGameReportsItsCatalogue) {
     Platform::CatalogText::ResetRoot();
     std::ostringstream missing;
     EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing));
+}
+
+// Every body the content names is in the body catalogue; the plain chip shows each colour of the
+// palette in a shape of its own, and the slot map's ground is a slot body.
+TEST(ShippedData, TheBodiesTheContentNamesAreThere) {
+    using namespace KMatchThree::Core;
+    Platform::CatalogText::ResetRoot();
+    LevelContent::storage().Reload();
+    auto& catalog = Platform::AssetCatalog::Main();
+    for (auto& content : LevelContent::storage().GetItems<LevelContent>()) {
+        if (!content->BodyName().empty()) {
+            EXPECT_TRUE(catalog.HasBody(content->BodyName())) << content->GetID().value_or("") << ": "
+                                                              << content->BodyName();
+        }
+    }
+    KMatchThree::InitialPoint::LoadLevels();
+    for (auto& world : LevelWorld::all())
+        for (auto& script : world->levels) {
+            if (script->chipBody) {
+                EXPECT_TRUE(catalog.HasBody(*script->chipBody)) << script->ToString();
+            }
+        }
+
+    auto palette = LevelContent::storage().GetDefaultItem<ItemColorPalette>();
+    ASSERT_NE(palette, nullptr);
+    auto chip = catalog.Instantiate("Chip");
+    ASSERT_TRUE(chip);
+    auto repaint = chip->GetComponentInChildren<SetSpriteRepaint>(true);
+    ASSERT_NE(repaint, nullptr);
+    ASSERT_GE(repaint->sprites.size(), palette->colors.size());
+    std::set<std::string> shapes;
+    for (std::size_t id = 0; id < palette->colors.size(); ++id) {
+        EXPECT_TRUE(catalog.FindSprite(repaint->sprites[id])) << repaint->sprites[id];
+        shapes.insert(repaint->sprites[id]);
+    }
+    EXPECT_EQ(shapes.size(), palette->colors.size());
+    chip->Destroy();
+
+    auto groundObject = catalog.Instantiate("Slots");
+    ASSERT_TRUE(groundObject);
+    auto ground = groundObject->GetComponent<SlotsBody>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NE(ground->slotRenderer, nullptr);
+    EXPECT_NE(ground->slotBackground, nullptr);
+    EXPECT_TRUE(ground->AnimatesSlots());
+    groundObject->Destroy();
 }
 
 } // namespace

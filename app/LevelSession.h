@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Pindlewood {
+
+class GameLaunch;
+class LevelView;
+
+// The game started up headless on a data catalogue, with one level open: what the game's main()
+// runs in the window, and what checks run without one. A repeatable session draws the same
+// numbers at every run (the global generator starts from a fixed moment), so the same frames
+// give the same picture.
+class LevelSession {
+public:
+    struct Options {
+        std::filesystem::path data;
+        // Empty: the catalogue's first level.
+        std::string levelID;
+        bool repeatable = false;
+    };
+
+    // None, with the reason in `error`, when the start-up does not finish or the level cannot be
+    // opened; the start-up is then taken down again.
+    static std::unique_ptr<LevelSession> Start(const Options& options, std::string& error);
+    // Writes what is left and takes the start-up down.
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    LevelView& View() { return *view; }
+
+private:
+    LevelSession() = default;
+
+    std::unique_ptr<GameLaunch> launch;
+    std::unique_ptr<LevelView> view;
+};
+
+} // namespace Pindlewood

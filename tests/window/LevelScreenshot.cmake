@@ -1,0 +1,37 @@
+# Opens a level in the game's window in a virtual X display until it saves a screenshot, then
+# checks the picture cell by cell. Called by CTest with GAME, CHECK, XVFB_RUN, DATA (the data
+# catalogue, or a folder of level files and storages to lay over the shipped bodies with BODIES),
+# LEVEL, PICTURE and WORK set.
+file(REMOVE "${PICTURE}")
+set(catalogue "${DATA}")
+if(DEFINED BODIES)
+    set(catalogue "${WORK}/catalogue")
+    file(REMOVE_RECURSE "${catalogue}")
+    file(COPY "${BODIES}" DESTINATION "${catalogue}")
+    file(COPY "${DATA}/" DESTINATION "${catalogue}")
+endif()
+# The game's own files (settings, save data) go to the test's folder, not the user's.
+set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
+set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
+file(REMOVE_RECURSE "${WORK}/home")
+# As for the gallery: the leak checker cannot tell the graphics stack's allocations from ours.
+if(DEFINED ENV{ASAN_OPTIONS})
+    set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+else()
+    set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+endif()
+set(frames 120)
+set(size 540x960)
+execute_process(
+    COMMAND "${XVFB_RUN}" -a -s "-screen 0 640x1024x24"
+            "${GAME}" --data "${catalogue}" --screenshot "${PICTURE}" --frames ${frames} --size ${size} --mute "${LEVEL}"
+    RESULT_VARIABLE ran
+    TIMEOUT 90)
+if(NOT ran EQUAL 0)
+    message(FATAL_ERROR "The game did not save a screenshot of ${LEVEL} (${ran})")
+endif()
+execute_process(COMMAND "${CHECK}" --data "${catalogue}" --size ${size} --frames ${frames} "${LEVEL}" "${PICTURE}"
+                RESULT_VARIABLE checked)
+if(NOT checked EQUAL 0)
+    message(FATAL_ERROR "The screenshot ${PICTURE} of ${LEVEL} does not show the board as it stands")
+endif()

@@ -1,0 +1,210 @@
+// Checks the game's screenshot of a level cell by cell. It plays the same session headless (the
+// same catalogue, level, view size and frames, the same repeatable numbers), so it knows where
+// every cell lies on the screen and what stands in it, then reads the picture there: the chip's
+// palette colour at each chip's centre, the chequer colour of each slot in the corner its chip
+// leaves free, the board's plate along the rim of a slot-less cell and the page behind in the
+// middle of it. Used by the level screenshot test under xvfb-run.
+//   pindlewood_level_check --data DIR --size WxH --frames N LEVEL PICTURE.png
+#include "app/LevelSession.h"
+#include "app/LevelView.h"
+#include "board/Chip.h"
+#include "board/Field.h"
+#include "board/ItemColorPalette.h"
+#include "board/LevelGameplay.h"
+#include "board/Slot.h"
+#include "board/Slots.h"
+#include "platform/EngineTime.h"
+#include "platform/window/PngImage.h"
+#include "presentation/SlotRenderer.h"
+#include "presentation/SlotsBody.h"
+#include "utility/KDebug.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Platform::Color;
+using Platform::GridPoint;
+using Platform::Vector2;
+
+// Colours may differ this much per channel (out of 255): edges are smoothed and blending rounds.
+constexpr int Tolerance = 8;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    std::string ToString() const {
+        return "(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")";
+    }
+};
+
+Rgb Of(Color color) {
+    auto byte = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+    return {byte(color.r), byte(color.g), byte(color.b)};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = Tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class Picture {
+public:
+    explicit Picture(Platform::PngImage image) : image(std::move(image)) {}
+    // The pixel at a point given from the bottom left, as the camera gives it.
+    std::optional<Rgb> At(Vector2 screen) const {
+        int x = static_cast<int>(std::floor(screen.x));
+        int y = image.height - 1 - static_cast<int>(std::floor(screen.y));
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height)
+            return std::nullopt;
+        const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    }
+
+private:
+    Platform::PngImage image;
+};
+
+struct Checker {
+    const Picture& picture;
+    Pindlewood::LevelView& view;
+    int failures = 0;
+    int checks = 0;
+
+    std::optional<Rgb> Read(GridPoint cell, Vector2 offset, const std::string& what) {
+        auto at = view.OnScreen(cell, offset);
+        auto pixel = at ? picture.At(*at) : std::nullopt;
+        if (!pixel) {
+            ++failures;
+            std::cerr << what << " at " << cell.ToString() << " is off the picture\n";
+        }
+        return pixel;
+    }
+    void Expect(GridPoint cell, Vector2 offset, Rgb wanted, const std::string& what, int tolerance = Tolerance) {
+        ++checks;
+        auto pixel = Read(cell, offset, what);
+        if (pixel && !Near(*pixel, wanted, tolerance)) {
+            ++failures;
+            std::cerr << what << " at " << cell.ToString() << ": " << pixel->ToString() << ", wanted "
+                      << wanted.ToString() << "\n";
+        }
+    }
+};
+
+std::optional<int> WholeNumber(const std::string& text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+int Usage() {
+    std::cerr << "Usage: pindlewood_level_check --data DIR --size WxH --frames N LEVEL PICTURE.png\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Kovrel::KDebug::Log::AddLogger(std::make_shared<Kovrel::KDebug::StandardErrorLogger>());
+    if (argc != 9 || std::string(argv[1]) != "--data" || std::string(argv[3]) != "--size" ||
+        std::string(argv[5]) != "--frames")
+        return Usage();
+    std::string size = argv[4];
+    auto cross = size.find('x');
+    if (cross == std::string::npos)
+        return Usage();
+    auto width = WholeNumber(size.substr(0, cross));
+    auto height = WholeNumber(size.substr(cross + 1));
+    auto frames = WholeNumber(argv[6]);
+    if (!width || !height || !frames)
+        return Usage();
+    auto image = Platform::PngImage::Load(argv[8]);
+    if (!image)
+        return 1;
+    if (image->width != *width || image->height != *height) {
+        std::cerr << "The picture is " << image->width << "x" << image->height << ", not " << size << "\n";
+        return 1;
+    }
+
+    std::string error;
+    auto session = Pindlewood::LevelSession::Start({argv[2], argv[7], true}, error);
+    if (!session) {
+        std::cerr << "The level cannot be opened: " << error << "\n";
+        return 1;
+    }
+    auto& view = session->View();
+    // As the window does: the view takes the picture's size before the first frame.
+    view.Camera().viewportWidth = static_cast<float>(*width);
+    view.Camera().viewportHeight = static_cast<float>(*height);
+    for (int i = 0; i < *frames; ++i)
+        view.Step(Platform::EngineTime::FixedFrame);
+    auto field = view.GetField();
+    auto slots = field ? field->slots : nullptr;
+    auto body = slots ? std::dynamic_pointer_cast<KMatchThree::Core::SlotsBody>(slots->slotsBody) : nullptr;
+    auto palette = field && field->gameplay ? field->gameplay->colorPalette : nullptr;
+    if (!view.IsPlaying() || !body || !palette) {
+        std::cerr << "The level is not in play after " << *frames << " frames: " << view.Notice() << "\n";
+        return 1;
+    }
+
+    Picture picture(std::move(*image));
+    Checker check{picture, view};
+    int chips = 0, even = 0, odd = 0;
+    for (auto& [cell, slot] : slots->all) {
+        // The chequer shows in the slot's upper right corner, which no chip shape reaches.
+        bool isEven = (cell.x + cell.y) % 2 == 0;
+        check.Expect(cell, {0.39f, 0.39f}, Of(isEven ? body->evenSlotColor : body->oddSlotColor),
+                     isEven ? "the even slot colour" : "the odd slot colour");
+        (isEven ? even : odd) += 1;
+        if (auto chip = slot->GetContent<KMatchThree::Core::Chip>()) {
+            auto colored = std::dynamic_pointer_cast<KMatchThree::Core::IColored>(chip);
+            if (!colored)
+                continue;
+            check.Expect(cell, {}, Of(palette->Get(colored->colorInfo().ID)),
+                         "the colour of chip " + std::to_string(colored->colorInfo().ID));
+            ++chips;
+        }
+    }
+    // A cell inside the board's bounds without a slot: the page shows in its middle, the plate
+    // along its rim.
+    const auto& edge = slots->edge;
+    int plates = 0;
+    for (int y = 0; y * 0.7f < edge.yMax() && plates == 0; ++y)
+        for (int x = 0; x * 0.7f < edge.xMax() && plates == 0; ++x) {
+            GridPoint hole(x, y);
+            bool inside = slots->Get(hole + GridPoint(-1, 0)) && slots->Get(hole + GridPoint(1, 0));
+            if (slots->Get(hole) || !inside)
+                continue;
+            auto page = check.Read(hole, {}, "the page in a hole of the board");
+            auto plateAt = body->slotRenderer;
+            if (!page || !plateAt)
+                break;
+            Color plate = plateAt->Color().ToColor();
+            Color blended{plate.r * plate.a + page->r / 255.0f * (1 - plate.a),
+                          plate.g * plate.a + page->g / 255.0f * (1 - plate.a),
+                          plate.b * plate.a + page->b / 255.0f * (1 - plate.a), 1};
+            // Just inside the hole from its left neighbour: the plate reaches in from there.
+            check.Expect(hole, {-0.42f, 0}, Of(blended), "the plate");
+            ++check.checks;
+            if (Near(*page, Of(blended), 2)) {
+                ++check.failures;
+                std::cerr << "The plate cannot be told from the page\n";
+            }
+            ++plates;
+        }
+    std::cout << argv[8] << ": " << check.checks << " checks on " << slots->all.Count() << " slots (" << chips
+              << " chips, " << even << " even and " << odd << " odd slots, " << plates << " plate), "
+              << check.failures << " failed\n";
+    if (chips == 0 || even == 0 || odd == 0 || plates == 0) {
+        std::cerr << "The level lacks something to check\n";
+        return 1;
+    }
+    return check.failures == 0 ? 0 : 1;
+}
