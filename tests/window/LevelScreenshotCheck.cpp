@@ -14,7 +14,7 @@
 #include "board/Slot.h"
 #include "board/Slots.h"
 #include "platform/EngineTime.h"
-#include "platform/window/PngImage.h"
+#include "platform/PngImage.h"
 #include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
 #include "utility/KDebug.h"
