@@ -40,12 +40,15 @@
 #include "board/Level.h"
 #include "board/LevelColorSettings.h"
 #include "board/LevelContent.h"
+#include "board/GameplayInterfaces.h"
 #include "board/LevelGameplay.h"
+#include "board/LevelGameplayTask.h"
 #include "board/LevelScriptNode.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelScriptOrderedPreviews.h"
 #include "board/LevelStars.h"
 #include "board/Reaction.h"
+#include "board/Score.h"
 #include "board/ReshapeLayerTrigger.h"
 #include "board/SetActiveLayerTrigger.h"
 #include "board/SetSpriteRepaint.h"
@@ -243,11 +246,15 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     // The services of the level run that the board calls back: the gameplay base, the level's
     // stars, the push parameters, the base of the script nodes, and the effect content that the
     // board emits by name.
-    catalog.Register<LevelGameplay, LevelContent>(game, "KMatchThree.Core.LevelGameplay");
-    catalog.Register<LevelGameplay::Task>(game, "KMatchThree.Core.LevelGameplay+Task").Abstract();
-    catalog.Register<LevelGameplay::InternalTask, LevelGameplay::Task>(
-               game, "KMatchThree.Core.LevelGameplay+InternalTask")
+    catalog.Register<LevelGameplay, LevelContent, Platform::ILocalized>(game, "KMatchThree.Core.LevelGameplay");
+    catalog.Register<LevelGameplayTask>(game, "KMatchThree.Core.LevelGameplay+Task").Abstract();
+    catalog.Register<LevelGameplayInternalTask, LevelGameplayTask>(game, "KMatchThree.Core.LevelGameplay+InternalTask")
         .Abstract();
+    catalog.Register<ExternalTask, LevelGameplayTask>(game, "KMatchThree.Core.ExternalTask");
+    catalog.Register<IFailReason>(game, "KMatchThree.Core.IFailReason").Interface();
+    catalog.Register<ILevelGoal>(game, "KMatchThree.Core.ILevelGoal").Interface();
+    catalog.Register<ILevelLimitation>(game, "KMatchThree.Core.ILevelLimitation").Interface();
+    catalog.Register<Score, Platform::IStorageElement>(game, "KMatchThree.Core.Score");
     catalog.Register<LevelStars, ISerializable>(game, "KMatchThree.Core.LevelStars")
         .With(std::make_shared<SerializeShort>());
     catalog.Register<ExplosionParameters, ISerializable>(game, "KMatchThree.Core.ExplosionParameters");

@@ -8,6 +8,7 @@
 #include "board/Reactions.h"
 #include "board/Slot.h"
 #include "board/Slots.h"
+#include "level/MatchingTask.h"
 #include "platform/SpaceClock.h"
 #include "platform/SpaceContext.h"
 
@@ -107,6 +108,8 @@ Kovrel::Routine GravityTask::LogicOf(std::shared_ptr<GravityTask> self) {
 
     if (gravity && owner)
         Reactions::Get(*owner)->Fill(Reaction::Type::Gravity);
+    if (auto gameplay = self->gameplay())
+        gameplay->NextTask<MatchingTask>();
 }
 
 } // namespace KMatchThree::Core

@@ -10,8 +10,8 @@
 // generator controller is asked for one new chip per frame (with a pause of 0.1 s of space-clock
 // time after each chip it made) and the phase lasts until nothing is generated and every chip is
 // stable; then the chips stop once they have settled and the phase waits for their routines to
-// end. A phase in which anything fell or was generated fills the gravity reactions. The chip
-// limiter recognises this task among the started ones by its registered name.
+// end. A phase in which anything fell or was generated fills the gravity reactions; matching
+// follows. The chip limiter recognises this task among the started ones by its registered name.
 namespace KMatchThree::Core {
 
 class Chip;

@@ -11,6 +11,11 @@
 #include "level/GravityTask.h"
 #include "level/PuzzleSpace.h"
 #include "platform/SpaceContext.h"
+#include "level/LevelCompleteTask.h"
+#include "level/LevelFailedTask.h"
+#include "level/MatchingTask.h"
+#include "level/ReactionTask.h"
+#include "level/WaitTask.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -27,8 +32,14 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
 
     catalog.Register<BuildLevelNode, LevelScriptNode>(game, "KMatchThree.Core.BuildLevelNode");
 
-    // The tasks of the turn loop.
-    catalog.Register<GravityTask, LevelGameplay::InternalTask>(game, "KMatchThree.Core.GravityTask");
+    // The turn loop's tasks; the gameplay queues the first of them by its name.
+    using InternalTask = LevelGameplay::InternalTask;
+    catalog.Register<GravityTask, InternalTask>(game, "KMatchThree.Core.GravityTask");
+    catalog.Register<MatchingTask, InternalTask>(game, "KMatchThree.Core.MatchingTask");
+    catalog.Register<ReactionTask, InternalTask>(game, "KMatchThree.Core.ReactionTask");
+    catalog.Register<WaitTask, InternalTask>(game, "KMatchThree.Core.WaitTask");
+    catalog.Register<LevelCompleteTask, InternalTask>(game, "KMatchThree.Core.LevelCompleteTask");
+    catalog.Register<LevelFailedTask, InternalTask>(game, "KMatchThree.Core.LevelFailedTask");
 
     // A field in a puzzle space finds the space as itself in its context.
     Field::InstallSpaceArguments([](Platform::SpaceContext& context, const std::shared_ptr<Platform::PlaySpace>& space) {

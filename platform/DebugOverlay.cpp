@@ -72,4 +72,15 @@ const std::vector<DebugOverlay::Group>& DebugOverlay::Groups() { return AllGroup
 
 void DebugOverlay::Clear() { AllGroups().clear(); }
 
+namespace {
+bool& Active() {
+    static bool active = false;
+    return active;
+}
+} // namespace
+
+bool DebugOverlay::IsActive() { return Active(); }
+
+void DebugOverlay::SetActive(bool value) { Active() = value; }
+
 } // namespace Platform

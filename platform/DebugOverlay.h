@@ -33,6 +33,11 @@ public:
     static const std::vector<Group>& Groups();
     static void Clear();
 
+    // Whether the panel is switched on (off until a developer build or tool turns it on). What
+    // only feeds the panel, such as the gameplay's per-frame entries, runs while it is.
+    static bool IsActive();
+    static void SetActive(bool value);
+
 private:
     static Item& Place(const std::string& group, const std::string& name);
 };

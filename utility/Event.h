@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,42 @@ public:
 private:
     std::vector<std::pair<EventToken, Handler>> handlers;
     EventToken lastToken = 0;
+};
+
+// A handler added for as long as this lives: a routine that listens while it runs takes its
+// handler off however it ends (stopped half-way included). It keeps the event's owner alive
+// meanwhile. Move-only.
+template <class... Args> class ScopedHandler {
+public:
+    ScopedHandler() = default;
+    ScopedHandler(std::shared_ptr<const void> owner, Event<Args...>& event, typename Event<Args...>::Handler handler)
+        : owner(std::move(owner)), event(&event), token(event.Add(std::move(handler))) {}
+    ScopedHandler(ScopedHandler&& other) noexcept
+        : owner(std::move(other.owner)), event(std::exchange(other.event, nullptr)), token(other.token) {}
+    ScopedHandler& operator=(ScopedHandler&& other) noexcept {
+        if (this != &other) {
+            Remove();
+            owner = std::move(other.owner);
+            event = std::exchange(other.event, nullptr);
+            token = other.token;
+        }
+        return *this;
+    }
+    ScopedHandler(const ScopedHandler&) = delete;
+    ScopedHandler& operator=(const ScopedHandler&) = delete;
+    ~ScopedHandler() { Remove(); }
+
+    // Takes the handler off now; a second call does nothing.
+    void Remove() {
+        if (auto* held = std::exchange(event, nullptr))
+            held->Remove(token);
+        owner.reset();
+    }
+
+private:
+    std::shared_ptr<const void> owner;
+    Event<Args...>* event = nullptr;
+    EventToken token = 0;
 };
 
 } // namespace Kovrel

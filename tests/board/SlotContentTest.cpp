@@ -65,7 +65,7 @@ TEST(SlotContent, ALayeredBoxLosesALayerThenDestroysAndScoresOnce) {
 
 // The matching task's wait for the tickets of its pass.
 Kovrel::Routine WaitForPass(std::shared_ptr<MatchingPool> pool, bool* over) {
-    co_yield pool->WaitForTickets();
+    co_yield pool->Wait();
     *over = true;
 }
 
@@ -211,11 +211,11 @@ TEST(SlotContent, TicketsAreReturnedOnceAndTheirRecordsReused) {
         EXPECT_EQ(pool->OpenTickets(), 2u);
     }
     EXPECT_EQ(pool->OpenTickets(), 1u);
-    auto wait = pool->WaitForTickets();
+    auto wait = pool->Wait();
     EXPECT_TRUE(wait.Step());
     second.Dispose();
     EXPECT_FALSE(wait.Step());
-    pool->Close();
+    pool->Dispose();
     EXPECT_THROW(pool->Use(), Kovrel::InvalidOperationError);
     // A new pass starts clean.
     pool->Open();
