@@ -490,14 +490,24 @@ TEST(GameplayRecord, StoresItsKeysAfterTheContentKeysAndKeepsDefaultsForMissingO
     gameplay.slotRenderer = "Board";
     gameplay.scoreEffect = "Score";
     gameplay.slotHighlighter = "Glow";
+    gameplay.shuffleText = Platform::LocalizedString::Localized("Field/shuffle");
+    gameplay.shuffleFailReason = Platform::LocalizedString::Plain("No moves");
     EXPECT_EQ(Kovrel::Serialization::Serializator::ToTextData(gameplay),
               " {\n\t\"type\":\"KMatchThree.Core.LevelGameplay\",\n\t\"ID\":\"Rules\",\n"
               "\t\"storageElementFlags\":\"0\",\n\t\"ID\":\"Rules\",\n\t\"hintDelay\":\"4.5\",\n"
               "\t\"nullSlotBlockingType\":\"1\",\n\t\"slotRenderer\":\"Board\",\n\t\"scoreEffect\":\"Score\",\n"
-              "\t\"slotHighlighter\":\"Glow\"\n}");
+              "\t\"slotHighlighter\":\"Glow\",\n"
+              "\t\"shuffleText\":{\n\t\t\"type\":\"Platform.LocalizedString\",\n\t\t\"localized\":\"1\",\n"
+              "\t\t\"localizationKey\":\"Field/shuffle\",\n\t\t\"text\":\"\"\n\t},\n"
+              "\t\"shuffleFailReason\":{\n\t\t\"type\":\"Platform.LocalizedString\",\n\t\t\"localized\":\"0\",\n"
+              "\t\t\"localizationKey\":\"\",\n\t\t\"text\":\"No moves\"\n\t}\n}");
+    EXPECT_EQ(gameplay.GetLocalizationKeys(), std::vector<std::string>{"Field/shuffle"});
     auto read = Kovrel::Serialization::Serializator::FromTextData<LevelGameplay>(
-        R"( {"type":"KMatchThree.Core.LevelGameplay","ID":"Rules","slotRenderer":"Board"})");
+        R"( {"type":"KMatchThree.Core.LevelGameplay","ID":"Rules","slotRenderer":"Board",)"
+        R"("shuffleFailReason":{"type":"Platform.LocalizedString","text":"Stuck"}})");
     ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->shuffleFailReason.GetText(), "Stuck");
+    EXPECT_TRUE(read->shuffleText.IsEmpty());
     EXPECT_EQ(read->slotRenderer, "Board");
     EXPECT_FLOAT_EQ(read->hintDelay, 10);
     EXPECT_EQ(read->nullSlotBlockingType, Block::BlockingType::Obstacle);
