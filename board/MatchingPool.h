@@ -61,6 +61,8 @@ public:
     // Ends the pass: the pool is closed and clean, and tickets still out are dropped (their
     // return is ignored and their records are not reused). ClosedError when it is closed.
     void Dispose();
+    // The same as Dispose.
+    void Close() { Dispose(); }
     bool IsOpen() const { return open; }
 
     // A ticket (a returned record reused first) that marks the pass dirty; outside a pass an
