@@ -72,12 +72,16 @@ Kovrel::Routine Launcher::PreLoad() {
     if (!settingsKey)
         co_return;
     auto& settings = Platform::SettingsStore::Main();
-    co_yield settings.LoadWithKey(*settingsKey);
-    co_yield Kovrel::WaitUntil([&settings] { return settings.IsLoaded(); });
+    // Named before they are yielded: g++ 12 destroys temporaries of a co_yield expression twice.
+    Kovrel::Routine loading = settings.LoadWithKey(*settingsKey);
+    co_yield loading;
+    auto loaded = [&settings] { return settings.IsLoaded(); };
+    co_yield Kovrel::WaitUntil(loaded);
 }
 
 Kovrel::Routine Launcher::PostLoad() {
-    co_yield Kovrel::WaitWhile([] { return Platform::PageSwitcher::Current().IsAnimating(); });
+    auto animating = [] { return Platform::PageSwitcher::Current().IsAnimating(); };
+    co_yield Kovrel::WaitWhile(animating);
     isLaunched = true;
     Platform::LabelValues::Changed("IsLaunched");
     Platform::RefreshAllUI();

@@ -45,11 +45,18 @@ std::shared_ptr<Kovrel::Store::StoreData> PlayerData::store() { return Container
 Kovrel::Sequence<std::shared_ptr<Platform::SaveModule>> PlayerData::GetModules() {
     return Kovrel::Sequence<std::shared_ptr<Platform::SaveModule>>(
         []() -> Kovrel::Generator<std::shared_ptr<Platform::SaveModule>> {
-            co_yield std::shared_ptr<Platform::SaveModule>(info());
-            co_yield std::shared_ptr<Platform::SaveModule>(inventory());
-            co_yield std::shared_ptr<Platform::SaveModule>(levelProgress());
-            co_yield std::shared_ptr<Platform::SaveModule>(life());
-            co_yield std::shared_ptr<Platform::SaveModule>(store());
+            // Each module is named before it is yielded: g++ 12 destroys temporaries of a co_yield
+            // expression twice.
+            std::shared_ptr<Platform::SaveModule> module = info();
+            co_yield module;
+            module = inventory();
+            co_yield module;
+            module = levelProgress();
+            co_yield module;
+            module = life();
+            co_yield module;
+            module = store();
+            co_yield module;
         });
 }
 

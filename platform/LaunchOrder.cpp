@@ -59,21 +59,21 @@ Kovrel::Routine LaunchSequence::Run() {
             Kovrel::KDebug::Log::CurrentException();
         }
     }
-    // g++ 12 destroys a capturing lambda written inside a co_yield expression twice: every
-    // callable is named before it is yielded.
+    // Each routine is made in a statement of its own: no temporary of the making lives across
+    // the pause (g++ 12 destroys such temporaries twice).
     for (auto& hook : hooksNow) {
-        std::function<Kovrel::Routine()> preLoad = [hook] { return hook->PreLoad(); };
-        co_yield Guarded("a start-up hook's pre-load", std::move(preLoad));
+        Kovrel::Routine pre = Guarded("a start-up hook's pre-load", [hook] { return hook->PreLoad(); });
+        co_yield pre;
     }
     auto sorted = SortedSteps();
     for (auto& step : sorted) {
-        std::string what = "the step " + step.name;
-        co_yield Guarded(std::move(what), step.routine);
+        Kovrel::Routine run = Guarded("the step " + step.name, step.routine);
+        co_yield run;
     }
     stepsEnded = true;
     for (auto& hook : hooksNow) {
-        std::function<Kovrel::Routine()> postLoad = [hook] { return hook->PostLoad(); };
-        co_yield Guarded("a start-up hook's post-load", std::move(postLoad));
+        Kovrel::Routine post = Guarded("a start-up hook's post-load", [hook] { return hook->PostLoad(); });
+        co_yield post;
     }
     running = false;
 }

@@ -1,99 +1,30 @@
 #include "platform/AtomicFile.h"
-#include "platform/SaveContainer.h"
-#include "platform/SettingsStore.h"
+#include "tests/platform/CrashSubjects.h"
 #include "tests/platform/PlatformTestTypes.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <random>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 // A process that dies at any moment of a save (SIGKILL: no handler, no flush) leaves a file that
-// the next start reads whole, holding either the save before the one under way or that one.
+// the next start reads whole, holding either the save before the one under way or that one. The
+// writers are processes of their own, forked by pindlewood_crash_writer, which the test starts.
 namespace {
 
 namespace fs = std::filesystem;
 using Platform::AtomicFile;
-using PindlewoodTests::TestCounterModule;
-using PindlewoodTests::TestListModule;
+using PindlewoodTests::CrashSubject;
 
-// One kind of store under test: each save puts the number in two places, so a file that mixed two
-// saves would show two numbers.
-class Subject {
-public:
-    virtual ~Subject() = default;
-    virtual void Open(const fs::path& folder) = 0;
-    virtual int Stored() = 0;
-    virtual void Save(int number) = 0;
-    // Both places as a fresh start reads them; none when the file did not read whole.
-    virtual std::optional<std::pair<int, int>> ReadFresh(const fs::path& folder) = 0;
-    // The file the kills aim at, beside which nothing may be set aside.
-    virtual std::string FileName() const = 0;
-};
-
-class ContainerSubject final : public Subject {
-public:
-    void Open(const fs::path& folder) override {
-        container = std::make_unique<Platform::SaveContainer>("Player", Platform::SaveContainer::Options{folder, {}});
-        container->Load();
-    }
-    int Stored() override { return container->Get<TestCounterModule>()->value; }
-    void Save(int number) override {
-        container->Get<TestCounterModule>()->value = number;
-        container->Get<TestCounterModule>()->SetDirty();
-        container->Get<TestListModule>()->names = {std::to_string(number)};
-        container->Get<TestListModule>()->SetDirty();
-        if (!container->Flush())
-            _exit(3);
-    }
-    std::optional<std::pair<int, int>> ReadFresh(const fs::path& folder) override {
-        Platform::SaveContainer fresh("Player", Platform::SaveContainer::Options{folder, {}});
-        fresh.Load();
-        if (fresh.LoadedFrom() != Platform::SaveContainer::Source::Main)
-            return std::nullopt;
-        auto names = fresh.Get<TestListModule>()->names;
-        return std::pair{fresh.Get<TestCounterModule>()->value, names.size() == 1 ? std::stoi(names[0]) : -1};
-    }
-    std::string FileName() const override { return "Player.sav"; }
-
-private:
-    std::unique_ptr<Platform::SaveContainer> container;
-};
-
-class SettingsSubject final : public Subject {
-public:
-    static constexpr const char* Key = "A1b2C3d4E5f6G7h8I9j0";
-
-    void Open(const fs::path& folder) override {
-        store = std::make_unique<Platform::SettingsStore>(folder);
-        store->Load(Key);
-    }
-    int Stored() override { return store->Get<TestCounterModule>()->value; }
-    void Save(int number) override {
-        store->Get<TestCounterModule>()->value = number;
-        store->Get<TestCounterModule>()->SetDirty();
-        store->SetInt("number", number);
-        if (!store->Flush())
-            _exit(3);
-    }
-    std::optional<std::pair<int, int>> ReadFresh(const fs::path& folder) override {
-        Platform::SettingsStore fresh(folder);
-        fresh.Load(Key);
-        if (!fresh.HasKey("number"))
-            return std::nullopt;
-        return std::pair{fresh.Get<TestCounterModule>()->value, static_cast<int>(fresh.GetInt("number"))};
-    }
-    std::string FileName() const override { return "GameSettings.ks"; }
-
-private:
-    std::unique_ptr<Platform::SettingsStore> store;
-};
-
-// Where to kill a child: after `acks` saves it reported, then either after a spin of `spin` turns
-// or at the step of the write (counted from 1 in this run) that a hook names.
+// Where to kill a writer: after `acks` saves it reported, then either after a spin of `spin` turns
+// or at the step of the write (counted from 1 in its run) that its hook names.
 struct Kill {
     int acks = 0;
     long spin = 0;
@@ -114,20 +45,50 @@ protected:
         } else {
             folder = temp.Path();
         }
-        subject = std::string(GetParam()) == "container" ? std::unique_ptr<Subject>(new ContainerSubject)
-                                                         : std::unique_ptr<Subject>(new SettingsSubject);
+        subject = CrashSubject::Make(GetParam());
         subject->Open(folder);
-        subject->Save(1);
+        ASSERT_TRUE(subject->Save(1));
+        StartServer();
     }
     void TearDown() override {
+        if (commands)
+            std::fclose(commands);
+        if (answers >= 0)
+            ::close(answers);
+        if (server > 0)
+            ::waitpid(server, nullptr, 0);
         std::error_code error;
         if (folder != temp.Path())
             fs::remove_all(folder, error);
     }
 
-    // Runs one child that saves in a loop from the stored number on, kills it as told, and checks
-    // what the next start reads. True when the kill caught a write half-way (it left a
-    // temporary file).
+    void StartServer() {
+        int in[2], out[2];
+        ASSERT_EQ(::pipe(in), 0);
+        ASSERT_EQ(::pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        for (int end : {in[0], in[1], out[0], out[1]})
+            posix_spawn_file_actions_addclose(&actions, end);
+        std::vector<std::string> args = {PINDLEWOOD_CRASH_WRITER, GetParam(), folder.string()};
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int spawned = ::posix_spawn(&server, PINDLEWOOD_CRASH_WRITER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        commands = ::fdopen(in[1], "w");
+        answers = out[0];
+        ASSERT_EQ(spawned, 0);
+    }
+    bool ReadByte(char& byte) { return ::read(answers, &byte, 1) == 1; }
+
+    // Starts a writer, kills it as told and checks what the next start reads. True when the kill
+    // caught a write half-way (it left a temporary file).
     bool KillOnce(const Kill& kill) {
         bool midWrite = false;
         KillAndCheck(kill, midWrite);
@@ -137,37 +98,40 @@ protected:
     void KillAndCheck(const Kill& kill, bool& midWrite) {
         int base = subject->ReadFresh(folder).value_or(std::pair{-1, -1}).first;
         ASSERT_GE(base, 1);
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            RunChild(kill, pipeEnds[1]);
-        }
-        ::close(pipeEnds[1]);
-        int acks = 0;
+        std::fprintf(commands, "%d %d\n", kill.write, static_cast<int>(kill.step));
+        std::fflush(commands);
         char byte;
+        ASSERT_TRUE(ReadByte(byte) && byte == 'P' && ReadByte(byte) && byte == '\n') << "the server does not answer";
+        int acks = 0;
         // A hook's kill says first whether the save under way was already in place ('N') or not.
         std::optional<char> verdict;
-        while (acks < kill.acks && ::read(pipeEnds[0], &byte, 1) == 1)
-            ++acks;
-        if (kill.write == 0) {
+        auto take = [&](char got) {
+            if (got == '+')
+                ++acks;
+            else if (got == 'N' || got == 'O')
+                verdict = got;
+            else
+                return false;
+            return true;
+        };
+        bool ended = false;
+        while (!ended && acks < kill.acks) {
+            ASSERT_TRUE(ReadByte(byte)) << "the server ended";
+            ended = !take(byte);
+        }
+        if (kill.write == 0 && !ended) {
             volatile long turns = 0;
             for (long i = 0; i < kill.spin; ++i)
                 turns = turns + 1;
-            ::kill(child, SIGKILL);
+            std::fputs("K\n", commands);
+            std::fflush(commands);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own: " << status;
-        while (::read(pipeEnds[0], &byte, 1) == 1) {
-            if (byte == '+')
-                ++acks;
-            else
-                verdict = byte;
+        while (!ended) {
+            ASSERT_TRUE(ReadByte(byte)) << "the server ended";
+            ended = !take(byte);
         }
-        ::close(pipeEnds[0]);
+        ASSERT_EQ(byte, 'W') << "the writer ended on its own";
+        ASSERT_TRUE(ReadByte(byte) && byte == '\n');
         for (auto& entry : fs::directory_iterator(folder))
             midWrite = midWrite || entry.path().filename().string().find(".tmp-") != std::string::npos;
 
@@ -184,30 +148,12 @@ protected:
             EXPECT_EQ(entry.path().filename().string().find(".bad"), std::string::npos) << entry.path();
     }
 
-    [[noreturn]] void RunChild(const Kill& kill, int ackPipe) {
-        int writes = 0;
-        if (kill.write > 0)
-            AtomicFile::SetStepHook([&](AtomicFile::Step step, const fs::path& target) {
-                if (step == AtomicFile::Step::TempCreated)
-                    ++writes;
-                if (writes == kill.write && step == kill.step) {
-                    bool inPlace = target.filename() == subject->FileName() && step >= AtomicFile::Step::Renamed;
-                    if (::write(ackPipe, inPlace ? "N" : "O", 1) != 1)
-                        _exit(4);
-                    ::raise(SIGKILL);
-                }
-            });
-        subject->Open(folder);
-        for (int number = subject->Stored() + 1;; ++number) {
-            subject->Save(number);
-            if (::write(ackPipe, "+", 1) != 1)
-                _exit(4);
-        }
-    }
-
     PindlewoodTests::TempFolder temp;
     fs::path folder;
-    std::unique_ptr<Subject> subject;
+    std::unique_ptr<CrashSubject> subject;
+    pid_t server = 0;
+    FILE* commands = nullptr;
+    int answers = -1;
 };
 
 TEST_P(CrashSafetyTest, AKillAtAnyMomentLeavesTheOldSaveOrTheNew) {

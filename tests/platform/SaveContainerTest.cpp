@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
+#include "platform/FrameLoop.h"
 #include "platform/SaveContainer.h"
 #include "platform/SealedText.h"
+#include "platform/SettingsStore.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/platform/PlatformTestTypes.h"
 #include "tests/platform/TempFolder.h"
@@ -217,6 +219,36 @@ TEST_F(SaveContainerTest, AFileOfAnotherStoreOrKeyDoesNotRead) {
     other.Get<TestCounterModule>()->SetDirty();
     ASSERT_TRUE(other.Flush());
     EXPECT_EQ(Open()->LoadedFrom(), SaveContainer::Source::Fresh);
+}
+
+// The game's own stores write at the end of a frame in which something was marked dirty, and
+// only then.
+TEST_F(SaveContainerTest, TheFrameLoopWritesWhatIsDirtyAtTheEndOfTheFrame) {
+    auto container = std::shared_ptr<SaveContainer>(Open());
+    SaveContainer::SetMain(container);
+    auto settings = std::make_shared<Platform::SettingsStore>(folder / "Data");
+    settings->Load("SettingsKeyOfTwentyC");
+    Platform::SettingsStore::SetMain(settings);
+    std::vector<std::string> written;
+    AtomicFile::SetStepHook([&](AtomicFile::Step step, const fs::path& path) {
+        if (step == AtomicFile::Step::FolderSynced)
+            written.push_back(path.filename().string());
+    });
+    Platform::FrameLoop::Step();
+    EXPECT_TRUE(written.empty());
+    container->Get<TestCounterModule>()->SetDirty();
+    settings->SetString("priceValue.x", "0.99");
+    EXPECT_TRUE(written.empty());
+    Platform::FrameLoop::Step();
+    EXPECT_EQ(written, (std::vector<std::string>{"Player.sav", "GameSettings.ks"}));
+    Platform::FrameLoop::Step();
+    EXPECT_EQ(written.size(), 2u);
+    settings->SetString("priceValue.x", "1.09");
+    Platform::FrameLoop::Quit();
+    EXPECT_EQ(written.back(), "GameSettings.ks");
+    AtomicFile::SetStepHook({});
+    SaveContainer::SetMain(nullptr);
+    Platform::SettingsStore::SetMain(nullptr);
 }
 
 } // namespace
