@@ -54,7 +54,7 @@ void TextTable::EnsureLoaded() {
             if (!name || name->empty())
                 continue;
             bool known = std::any_of(state.languages.begin(), state.languages.end(),
-                                     [&](const Language& language) { return language.name == *name; });
+                                     [&name = name](const Language& language) { return language.name == *name; });
             if (known)
                 Kovrel::KDebug::Log::Error("Texts: the language \"" + *name + "\" is listed twice");
             else
