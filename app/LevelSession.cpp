@@ -4,16 +4,20 @@
 #include "app/GameLaunch.h"
 #include "app/LevelView.h"
 #include "platform/CatalogText.h"
+#include "utility/IClock.h"
 #include "utility/KRandom.h"
 
 namespace Pindlewood {
 
 std::unique_ptr<LevelSession> LevelSession::Start(const Options& options, std::string& error) {
-    if (options.repeatable)
+    std::unique_ptr<LevelSession> session(new LevelSession());
+    if (options.repeatable) {
         Kovrel::KRandom::SetTickSource([] { return std::int64_t{638400000000000000}; });
+        session->clock = std::make_unique<Kovrel::ManualClock>();
+        session->clockOverride = std::make_unique<Kovrel::MonotonicClockOverride>(*session->clock);
+    }
     RegisterApplicationTypes();
     Platform::CatalogText::SetRoot(options.data);
-    std::unique_ptr<LevelSession> session(new LevelSession());
     session->launch = std::make_unique<GameLaunch>();
     if (!session->launch->RunUntilReady()) {
         error = "the start-up did not finish";
@@ -22,6 +26,7 @@ std::unique_ptr<LevelSession> LevelSession::Start(const Options& options, std::s
     session->view = LevelView::Open(options.levelID, error);
     if (!session->view)
         return nullptr;
+    session->view->SetSteppedClock(session->clock.get());
     return session;
 }
 
@@ -29,6 +34,7 @@ LevelSession::~LevelSession() {
     view.reset();
     if (launch)
         launch->Quit();
+    launch.reset();
 }
 
 } // namespace Pindlewood

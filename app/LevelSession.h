@@ -4,6 +4,11 @@
 #include <memory>
 #include <string>
 
+namespace Kovrel {
+class ManualClock;
+class MonotonicClockOverride;
+} // namespace Kovrel
+
 namespace Pindlewood {
 
 class GameLaunch;
@@ -11,8 +16,9 @@ class LevelView;
 
 // The game started up headless on a data catalogue, with one level open: what the game's main()
 // runs in the window, and what checks run without one. A repeatable session draws the same
-// numbers at every run (the global generator starts from a fixed moment), so the same frames
-// give the same picture.
+// numbers at every run (the global generator starts from a fixed moment) and its monotonic clock
+// moves only with the level's frames (so the build's time slices do not depend on the machine's
+// speed): the same frames give the same picture.
 class LevelSession {
 public:
     struct Options {
@@ -35,6 +41,9 @@ public:
 private:
     LevelSession() = default;
 
+    // Made first and let go last: everything below may read the clock.
+    std::unique_ptr<Kovrel::ManualClock> clock;
+    std::unique_ptr<Kovrel::MonotonicClockOverride> clockOverride;
     std::unique_ptr<GameLaunch> launch;
     std::unique_ptr<LevelView> view;
 };

@@ -20,6 +20,7 @@
 #include "platform/UILayout.h"
 #include "platform/UIRoot.h"
 #include "serialization/ISerializableExtensions.h"
+#include "utility/IClock.h"
 #include "utility/KDebug.h"
 
 #include <exception>
@@ -119,6 +120,8 @@ Platform::TouchTracker& LevelView::Touches() { return space->Touches(); }
 std::vector<std::shared_ptr<Platform::SceneObject>> LevelView::Roots() const { return {space->Root(), page}; }
 
 void LevelView::Step(float deltaSeconds) {
+    if (steppedClock)
+        steppedClock->Advance(deltaSeconds);
     Platform::UIInput::Process(space->Touches());
     Platform::FrameLoop::Step(deltaSeconds);
     FitPage();

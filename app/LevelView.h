@@ -23,6 +23,10 @@ class TouchTracker;
 class UIRoot;
 } // namespace Platform
 
+namespace Kovrel {
+class ManualClock;
+}
+
 namespace KMatchThree {
 class Field;
 namespace Core {
@@ -48,6 +52,10 @@ public:
     LevelView(const LevelView&) = delete;
     LevelView& operator=(const LevelView&) = delete;
 
+    // Each step moves this clock on by the step first (a repeatable session stands it in for the
+    // monotonic clock, so time slices of the build fall on the same frames at every run); none:
+    // the monotonic clock runs on its own.
+    void SetSteppedClock(Kovrel::ManualClock* clock) { steppedClock = clock; }
     void Step(float deltaSeconds);
     Platform::ViewCamera& Camera() { return camera; }
     Platform::TouchTracker& Touches();
@@ -81,6 +89,7 @@ private:
     std::shared_ptr<Platform::UIRoot> canvas;
     std::shared_ptr<Platform::TextLabel> noticeLabel;
     Platform::Vector2 fittedViewport;
+    Kovrel::ManualClock* steppedClock = nullptr;
     bool playing = false;
     bool failed = false;
     std::string notice;
