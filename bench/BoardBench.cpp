@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -129,34 +131,38 @@ int refillFrames = 0;
 void RefillToStability(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Board board(SquareLevel(9, false));
+        auto board = std::make_unique<Board>(SquareLevel(9, false));
         state.ResumeTiming();
-        board.StartGravity();
-        refillFrames = board.RunOut();
+        board->StartGravity();
+        refillFrames = board->RunOut();
         state.PauseTiming();
-        if (board.field->GetContext()->GetMembers<Chip>().size() != 81)
+        if (board->field->GetContext()->GetMembers<Chip>().size() != 81)
             state.SkipWithError("the board did not fill up");
+        board.reset();
         state.ResumeTiming();
     }
     state.counters["frames"] = refillFrames;
 }
 
+// A frame of falling and generation half-way through the refill: the frames of a window around
+// the middle, timed one by one, each iteration reporting their mean (the board is built up to the
+// window outside the timing).
 void RefillFrame(benchmark::State& state) {
     const int total = refillFrames > 0 ? refillFrames : 600;
-    // Every iteration steps the same mid-refill frame: the board is built up to that point and
-    // taken down again outside the timing.
+    const int window = std::max(1, total / 5);
+    const int start = total / 2 - window / 2;
     for (auto _ : state) {
-        state.PauseTiming();
         auto board = std::make_unique<Board>(SquareLevel(9, false));
         board->StartGravity();
-        for (int frame = 0; frame < total / 2; ++frame)
+        for (int frame = 0; frame < start; ++frame)
             board->Frame();
-        state.ResumeTiming();
-        board->Frame();
-        state.PauseTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < window; ++frame)
+            board->Frame();
+        const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(board->Falling());
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count() / window);
         board.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -179,12 +185,15 @@ void Build12x12(benchmark::State& state) {
         if (!field->slots || field->slots->all.Count() != 144)
             state.SkipWithError("the level was not built");
         space->Destroy();
+        field.reset();
+        space.reset();
+        level.reset();
         state.ResumeTiming();
     }
 }
 
 BENCHMARK(RefillToStability)->Unit(benchmark::kMillisecond);
-BENCHMARK(RefillFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RefillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build12x12)->Unit(benchmark::kMillisecond);
 
 class BudgetReporter final : public benchmark::ConsoleReporter {

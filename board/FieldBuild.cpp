@@ -209,7 +209,7 @@ std::shared_ptr<Core::Slot> Field::CreateAndFillSlot(const Core::SlotInfo& slotI
 bool Field::IsInteractable(const Core::Slot& slot) const {
     if (!interactionLayer)
         return true;
-    return interactionLayer->Contains(*level, slot.coordinate);
+    return level && interactionLayer->Contains(*level, slot.coordinate);
 }
 
 void Field::Highlight(const std::vector<std::shared_ptr<Core::Slot>>& group, const std::shared_ptr<Core::Slot>& center,

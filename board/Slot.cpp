@@ -222,11 +222,7 @@ void Slot::HitAndScore(const std::shared_ptr<HitContext>& context) {
 
 bool Slot::IsInteractable() const {
     auto owner = field();
-    if (!owner)
-        return false;
-    if (!owner->interactionLayer)
-        return true;
-    return owner->level && owner->interactionLayer->Contains(*owner->level, coordinate);
+    return owner && owner->IsInteractable(*this);
 }
 
 bool Slot::IsAvaliableForClick(int) const { return IsEnabled(); }

@@ -59,7 +59,8 @@ public:
     Platform::Vector2 Position() const override;
     // The slot while it is alive.
     std::vector<std::shared_ptr<Core::Slot>> Slots() const override;
-    bool HasSlot() const override { return Slot() != nullptr; }
+    // Asked by every falling chip in every frame; no reference is taken for the answer.
+    bool HasSlot() const override { return !slotRef.expired(); }
     bool Has(const std::shared_ptr<Core::Slot>& slot) const override;
     void SetCenterSlot(const std::shared_ptr<Core::Slot>& slot) override { slotRef = slot; }
     void Remove(const std::shared_ptr<Core::Slot>& slot) override;
