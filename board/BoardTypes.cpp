@@ -73,6 +73,7 @@
 #include "platform/Component.h"
 #include "platform/ShapeMeshBuilder.h"
 #include "platform/StorageElement.h"
+#include "platform/TintRepaint.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -226,7 +227,8 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ReshapeLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.ReshapeLayerTrigger");
     catalog.Register<SetActiveLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.SetActiveLayerTrigger");
     catalog.Register<SpriteLayerTrigger, LayerTrigger>(game, "KMatchThree.Core.SpriteLayerTrigger");
-    catalog.Register<SetSpriteRepaint, Platform::Component>(game, "KMatchThree.Core.SetSpriteRepaint");
+    catalog.Register<SetSpriteRepaint, Platform::TintRepaint>(game, "KMatchThree.Core.SetSpriteRepaint");
+    catalog.Register<SetSpriteRepaint::SpriteInfo, ISerializable>(game, "KMatchThree.Core.SetSpriteRepaint+SpriteInfo");
     // The screen areas of the UI layouts that the field fits itself into.
     catalog.Register<UIAreaRect, Platform::TaggedBehaviour>(game, "KMatchThree.Core.UIAreaRect");
 
@@ -263,6 +265,9 @@ void RegisterBoardTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ILocalizedLevelScriptNode>(game, "KMatchThree.Core.ILocalizedLevelScriptNode")
         .Interface();
     catalog.Register<Kovrel::Effects::Effect, LevelContent>(game, "Kovrel.Effects.Effect");
+    catalog.Register<Kovrel::Effects::EffectBody, Platform::Component>(game, "Kovrel.Effects.EffectBody");
+    catalog.Register<Kovrel::Effects::IEffectLogicProvider>(game, "Kovrel.Effects.IEffectLogicProvider").Interface();
+    catalog.Register<Kovrel::Effects::IEffectCallback>(game, "Kovrel.Effects.IEffectCallback").Interface();
 }
 
 } // namespace KMatchThree

@@ -221,7 +221,7 @@ void Field::Highlight(const std::vector<std::shared_ptr<Core::Slot>>& group, con
         return;
     Kovrel::Effects::Effect::Emit(
         *this, levelGameplay->slotHighlighter, center->Position(),
-        {std::make_shared<Kovrel::Effects::SlotHighlighterLogicProvider::Callback>(group, center, colorInfo)});
+        {std::make_shared<Kovrel::Effects::SlotHighlightCallback>(group, center, colorInfo)});
 }
 
 Kovrel::Routine Field::Feedback(std::string text) {

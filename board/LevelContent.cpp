@@ -109,7 +109,7 @@ void LevelContent::ShowScoreEffect(int points, const ItemColorInfo& colorInfo) {
         return;
     auto effect = Kovrel::Effects::Effect::Emit(
         *owner, levelGameplay->scoreEffect, Position(),
-        {std::make_shared<Kovrel::Effects::RepaintEffectLogicProvider::Callback>(colorInfo)});
+        {std::make_shared<Kovrel::Effects::RepaintCallback>(colorInfo)});
     if (!effect)
         return;
     if (auto body = effect->BodyObject())

@@ -40,9 +40,9 @@ bool SlotContent::CanBeHit(const std::shared_ptr<HitContext>&) const { return tr
 
 void SlotContent::OnCreateDestroyingEffect(const std::shared_ptr<Kovrel::Effects::Effect>&) {}
 
-std::vector<std::shared_ptr<Kovrel::Effects::EffectCallback>>
+std::vector<std::shared_ptr<Kovrel::Effects::IEffectCallback>>
 SlotContent::GetDestroyingEffectCallbacks() const {
-    return {std::make_shared<Kovrel::Effects::RepaintEffectLogicProvider::Callback>(colorInfo())};
+    return {std::make_shared<Kovrel::Effects::RepaintCallback>(colorInfo())};
 }
 
 void SlotContent::OnRepaint(const std::shared_ptr<ItemColorPalette>&) {}
@@ -262,7 +262,7 @@ int SlotContent::Hit(const std::shared_ptr<HitContext>& context) {
             if (HasName(layered->layerDownEffect()))
                 Kovrel::Effects::Effect::Emit(
                     *owner, *layered->layerDownEffect(), Position(),
-                    {std::make_shared<Kovrel::Effects::RepaintEffectLogicProvider::Callback>(colorInfo())});
+                    {std::make_shared<Kovrel::Effects::RepaintCallback>(colorInfo())});
             layered->OnChangeLayer(layered->layer());
             return layered->layerScoreReward();
         }

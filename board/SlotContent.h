@@ -16,7 +16,7 @@
 
 namespace Kovrel::Effects {
 class Effect;
-class EffectCallback;
+class IEffectCallback;
 } // namespace Kovrel::Effects
 
 // The base of everything that sits in slots (blocks, chips, slot modifiers, chip generators), and
@@ -93,7 +93,7 @@ public:
     virtual void OnEndDestroying() {}
     virtual void OnCreateDestroyingEffect(const std::shared_ptr<Kovrel::Effects::Effect>& effect);
     // What the destroying effect is handed: here a repaint in the content's colour.
-    virtual std::vector<std::shared_ptr<Kovrel::Effects::EffectCallback>>
+    virtual std::vector<std::shared_ptr<Kovrel::Effects::IEffectCallback>>
     GetDestroyingEffectCallbacks() const;
     virtual void OnRepaint(const std::shared_ptr<ItemColorPalette>& colorPalette);
     // The content's chip colour; meaningful for coloured kinds.

@@ -13,8 +13,11 @@
 #include "platform/SpaceContext.h"
 #include "level/LevelCompleteTask.h"
 #include "level/LevelFailedTask.h"
+#include "level/LevelScriptPipeline.h"
 #include "level/MatchingTask.h"
 #include "level/ReactionTask.h"
+#include "level/ScoreBar.h"
+#include "level/StarNotch.h"
 #include "level/WaitTask.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
@@ -40,6 +43,11 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<WaitTask, InternalTask>(game, "KMatchThree.Core.WaitTask");
     catalog.Register<LevelCompleteTask, InternalTask>(game, "KMatchThree.Core.LevelCompleteTask");
     catalog.Register<LevelFailedTask, InternalTask>(game, "KMatchThree.Core.LevelFailedTask");
+
+    // The level script's pipeline and the score display on the field's page.
+    catalog.Register<LevelScriptPipeline, Platform::IStorageElement>(game, "KMatchThree.Core.LevelScriptPipeline");
+    catalog.Register<UI::ScoreBar, Platform::TaggedBehaviour>(game, "KMatchThree.UI.ScoreBar");
+    catalog.Register<UI::StarNotch, Platform::TaggedBehaviour>(game, "KMatchThree.UI.StarNotch");
 
     // A field in a puzzle space finds the space as itself in its context.
     Field::InstallSpaceArguments([](Platform::SpaceContext& context, const std::shared_ptr<Platform::PlaySpace>& space) {

@@ -13,6 +13,7 @@
 #include "platform/LocalizedString.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NodeGraph.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Page.h"
 #include "platform/Renderer.h"
 #include "platform/SaveModule.h"
@@ -25,6 +26,7 @@
 #include "platform/SoundLibrary.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Sprite.h"
+#include "platform/SpriteMask.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/StorageElement.h"
 #include "platform/TaggedBehaviour.h"
@@ -68,6 +70,8 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<UIRect, Component>(framework, "Platform.UIRect");
     catalog.Register<UIRoot, Component>(framework, "Platform.UIRoot");
     catalog.Register<UIGraphic, Renderer>(framework, "Platform.UIGraphic");
+    catalog.Register<ParticleSystem, Component>(framework, "Platform.ParticleSystem");
+    catalog.Register<SpriteMask, Component>(framework, "Platform.SpriteMask");
     catalog.Register<UILayoutElement, Component>(framework, "Platform.UILayoutElement");
     catalog.Register<UILayoutGroup, Component>(framework, "Platform.UILayoutGroup");
     catalog.Register<ActionButton, TaggedBehaviour>(framework, "Platform.ActionButton");

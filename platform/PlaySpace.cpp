@@ -26,6 +26,10 @@ void PlaySpace::Add(const std::shared_ptr<SpaceEntity>& entity) {
     entity->SetSpace(shared_from_this());
     items.push_back(entity);
     entity->OnAddToSpace(*this);
+    // An entity may die while it joins (an effect whose logic ends at once): it has left the space
+    // again and is neither announced nor enabled.
+    if (!entity->IsAlive() || entity->Space().get() != this)
+        return;
     onItemAdded.Raise(entity);
     entity->SetEnabled(true);
 }

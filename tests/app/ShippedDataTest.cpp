@@ -140,11 +140,11 @@ TEST(ShippedData, TheBodiesTheContentNamesAreThere) {
     ASSERT_TRUE(chip);
     auto repaint = chip->GetComponentInChildren<SetSpriteRepaint>(true);
     ASSERT_NE(repaint, nullptr);
-    ASSERT_GE(repaint->sprites.size(), palette->colors.size());
     std::set<std::string> shapes;
-    for (std::size_t id = 0; id < palette->colors.size(); ++id) {
-        EXPECT_TRUE(catalog.FindSprite(repaint->sprites[id])) << repaint->sprites[id];
-        shapes.insert(repaint->sprites[id]);
+    for (int id = 0; id < static_cast<int>(palette->colors.size()); ++id) {
+        auto sprite = repaint->GetSprite(id);
+        ASSERT_TRUE(sprite) << id;
+        shapes.insert(sprite->name);
     }
     EXPECT_EQ(shapes.size(), palette->colors.size());
     chip->Destroy();

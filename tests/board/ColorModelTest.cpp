@@ -192,13 +192,18 @@ TEST(ColorModel, ASpriteRepaintReadsItsSpritesAndShowsTheOneOfTheID) {
     auto repaint = body->AddComponent<KMatchThree::Core::SetSpriteRepaint>();
     Kovrel::Serialization::Serializator::FromTextData(
         *repaint, " {\n\t\"type\":\"KMatchThree.Core.SetSpriteRepaint\",\n\t\"sprites\":{\n"
-                  "\t\t\"ColorModel.Round\",\n\t\t\"ColorModel.Star\"\n\t}\n}");
-    ASSERT_EQ(repaint->sprites, (std::vector<std::string>{"ColorModel.Round", "ColorModel.Star"}));
+                  "\t\t{\"type\":\"KMatchThree.Core.SetSpriteRepaint+SpriteInfo\",\"colorID\":\"4\",\"sprite\":\"ColorModel.Round\"},\n"
+                  "\t\t{\"type\":\"KMatchThree.Core.SetSpriteRepaint+SpriteInfo\",\"colorID\":\"1\",\"sprite\":\"ColorModel.Star\"}\n"
+                  "\t},\n\t\"setSpriteMask\":\"1\"\n}");
+    ASSERT_EQ(repaint->sprites.size(), 2u);
+    EXPECT_TRUE(repaint->setSpriteMask);
     KMatchThree::Core::SetSpriteRepaint::Repaint(*body, 1);
     EXPECT_EQ(renderer->GetSprite(), catalog.FindSprite("ColorModel.Star"));
-    // An ID without a sprite leaves the picture as it is.
+    KMatchThree::Core::SetSpriteRepaint::Repaint(*body, 4);
+    EXPECT_EQ(renderer->GetSprite(), catalog.FindSprite("ColorModel.Round"));
+    // An ID without an entry gives no sprite: the picture is cleared.
     KMatchThree::Core::SetSpriteRepaint::Repaint(*body, 5);
-    EXPECT_EQ(renderer->GetSprite(), catalog.FindSprite("ColorModel.Star"));
+    EXPECT_EQ(renderer->GetSprite(), nullptr);
     EXPECT_EQ(repaint->ColorID(), 5);
     body->Destroy();
 }

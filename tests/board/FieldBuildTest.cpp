@@ -398,13 +398,13 @@ TEST(FieldHighlight, EmitsTheGameplaysEffectAtTheCentreWithTheGroupAndItsColour)
     ASSERT_EQ(effects().size(), 1u);
     auto effect = effects().front();
     EXPECT_EQ(effect->Position(), board.At(1, 0)->Position());
-    auto callback = effect->GetCallback<Kovrel::Effects::SlotHighlighterLogicProvider::Callback>();
+    auto callback = effect->GetCallback<Kovrel::Effects::SlotHighlightCallback>();
     ASSERT_NE(callback, nullptr);
     EXPECT_EQ(callback->slots, group);
     EXPECT_EQ(callback->center, board.At(1, 0));
     EXPECT_EQ(callback->colorInfo, ItemColorInfo::ByID(2));
     board.field->Highlight(group, board.At(0, 0));
-    EXPECT_EQ(effects().back()->GetCallback<Kovrel::Effects::SlotHighlighterLogicProvider::Callback>()->colorInfo,
+    EXPECT_EQ(effects().back()->GetCallback<Kovrel::Effects::SlotHighlightCallback>()->colorInfo,
               ItemColorInfo::None);
 
     // Effects off: nothing.

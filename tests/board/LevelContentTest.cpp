@@ -102,6 +102,14 @@ void PrepareAssetsOnce() {
 		"root":{
 			"type":"Platform.SceneObject",
 			"name":"LevelContentTest.ScoreEffect",
+			"components":{
+				{
+					"type":"Kovrel.Effects.EffectBody"
+				},
+				{
+					"type":"Platform.ParticleSystem"
+				}
+			},
 			"children":{
 				{
 					"type":"Platform.SceneObject",
@@ -121,7 +129,15 @@ void PrepareAssetsOnce() {
 		"name":"LevelContentTest.BareEffect",
 		"root":{
 			"type":"Platform.SceneObject",
-			"name":"LevelContentTest.BareEffect"
+			"name":"LevelContentTest.BareEffect",
+			"components":{
+				{
+					"type":"Kovrel.Effects.EffectBody"
+				},
+				{
+					"type":"Platform.ParticleSystem"
+				}
+			}
 		}
 	}
 })",
@@ -698,7 +714,7 @@ TEST(LevelContent, ScoreEffectShowsThePointsOnItsChildLabel) {
         EXPECT_EQ(effect.Position(), content->Position()) << c.name;
         EXPECT_EQ(effect.field(), fixture.field) << c.name;
         ASSERT_EQ(effect.Callbacks().size(), 1u) << c.name;
-        auto repaint = effect.GetCallback<Kovrel::Effects::RepaintEffectLogicProvider::Callback>();
+        auto repaint = effect.GetCallback<Kovrel::Effects::RepaintCallback>();
         ASSERT_TRUE(repaint) << c.name;
         EXPECT_EQ(repaint->colorInfo, color) << c.name;
         auto label = effect.BodyObject()->GetComponentInChildren<Platform::TextLabel>(true);

@@ -149,7 +149,7 @@ TEST(SlotContent, TheDestroyingEffectIsEmittedWithTheContentsColour) {
     board.Frame();
     auto effects = board.field->GetContext()->GetMembers<Kovrel::Effects::Effect>();
     ASSERT_EQ(effects.size(), 1u);
-    auto repaint = effects[0]->GetCallback<Kovrel::Effects::RepaintEffectLogicProvider::Callback>();
+    auto repaint = effects[0]->GetCallback<Kovrel::Effects::RepaintCallback>();
     ASSERT_NE(repaint, nullptr);
     EXPECT_EQ(repaint->colorInfo, ItemColorInfo::ByID(3));
     EXPECT_EQ(effects[0]->Position(), chip->Position());

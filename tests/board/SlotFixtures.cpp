@@ -1,5 +1,6 @@
 #include "tests/board/SlotFixtures.h"
 
+#include "board/Effect.h"
 #include "board/Level.h"
 #include "platform/AssetCatalog.h"
 #include "platform/BodyTemplate.h"
@@ -85,7 +86,8 @@ void PrepareOnce() {
     slot->SetName("Slot");
     slot->AddComponent(std::make_shared<Platform::SpriteRenderer>());
     slot->SetParent(board);
-    AddBody(EffectBody, {}, {});
+    // An effect that lives while its "Start" clip plays (two frames).
+    AddBody(EffectBody, {"Start"}, {std::make_shared<Kovrel::Effects::EffectBody>()});
 }
 
 Board::Board(const std::vector<std::string>& rows, std::int64_t seed, const std::string& mapBody) {

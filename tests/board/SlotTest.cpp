@@ -226,7 +226,7 @@ ItemColorInfo LastEffectColor(Board& board) {
     auto effects = board.field->GetContext()->GetMembers<Kovrel::Effects::Effect>();
     if (effects.empty())
         return ItemColorInfo::None;
-    auto repaint = effects.back()->GetCallback<Kovrel::Effects::RepaintEffectLogicProvider::Callback>();
+    auto repaint = effects.back()->GetCallback<Kovrel::Effects::RepaintCallback>();
     return repaint ? repaint->colorInfo : ItemColorInfo::None;
 }
 
