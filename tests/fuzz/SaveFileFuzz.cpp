@@ -23,14 +23,22 @@ namespace fs = std::filesystem;
 
 const std::string SettingsKey = "FuzzS3tt1ngsK3y00042";
 
+// Made once per process and removed at its end; held by a pointer that outlives every static.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "pindlewood-fuzz-XXXXXX").string();
+    static const fs::path* folder = [] {
+        // A memory file system where there is one: every input writes a few files.
+        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "pindlewood-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        return fs::path(pattern);
+        auto* made = new fs::path(pattern);
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(Folder(), error);
+        });
+        return made;
     }();
-    return folder;
+    return *folder;
 }
 
 void Fresh() {
