@@ -95,9 +95,9 @@ std::unique_ptr<LevelView> LevelView::Open(const std::string& levelID, std::stri
     }
     if (auto notice = view->page->Find("Notice"))
         view->noticeLabel = notice->GetComponent<Platform::TextLabel>();
-    view->camera.orthographicSize = ViewHalfHeight;
     view->script = chosen;
     view->space = std::make_shared<KMatchThree::Core::PuzzleSpace>();
+    view->space->Camera().orthographicSize = ViewHalfHeight;
     view->FitPage();
     view->space->Scheduler().Start(Run(view.get()));
     return view;
@@ -117,6 +117,8 @@ LevelView::~LevelView() {
 
 Platform::TouchTracker& LevelView::Touches() { return space->Touches(); }
 
+Platform::ViewCamera& LevelView::Camera() { return space->Camera(); }
+
 std::vector<std::shared_ptr<Platform::SceneObject>> LevelView::Roots() const { return {space->Root(), page}; }
 
 void LevelView::Step(float deltaSeconds) {
@@ -132,6 +134,7 @@ void LevelView::Step(float deltaSeconds) {
 
 void LevelView::FitPage() {
     // The page covers the view; its rows are laid out again whenever the view changes size.
+    auto& camera = Camera();
     canvas->FitToCamera(camera);
     Platform::Vector2 viewport{camera.viewportWidth, camera.viewportHeight};
     if (viewport != fittedViewport) {
@@ -187,12 +190,12 @@ Kovrel::Routine LevelView::Run(LevelView* self) {
     self->playing = true;
 }
 
-std::optional<Platform::Vector2> LevelView::OnScreen(Platform::GridPoint cell, Platform::Vector2 offset) const {
+std::optional<Platform::Vector2> LevelView::OnScreen(Platform::GridPoint cell, Platform::Vector2 offset) {
     if (!field || !field->root)
         return std::nullopt;
     Platform::Vector2 local = KMatchThree::Core::Slot::CellCenter(cell) + offset * 0.7f;
     auto world = field->root->TransformPoint({local.x, local.y, 0});
-    return camera.WorldToScreen(world.XY());
+    return Camera().WorldToScreen(world.XY());
 }
 
 } // namespace Pindlewood

@@ -57,7 +57,8 @@ public:
     // the monotonic clock runs on its own.
     void SetSteppedClock(Kovrel::ManualClock* clock) { steppedClock = clock; }
     void Step(float deltaSeconds);
-    Platform::ViewCamera& Camera() { return camera; }
+    // The puzzle space's camera, which the field and the rule sets see too.
+    Platform::ViewCamera& Camera();
     Platform::TouchTracker& Touches();
     std::vector<std::shared_ptr<Platform::SceneObject>> Roots() const;
 
@@ -72,7 +73,7 @@ public:
 
     // Where the centre of a cell plus an offset in cell units lies on the screen, in pixels from
     // the bottom left of the view; none without a field.
-    std::optional<Platform::Vector2> OnScreen(Platform::GridPoint cell, Platform::Vector2 offset = {}) const;
+    std::optional<Platform::Vector2> OnScreen(Platform::GridPoint cell, Platform::Vector2 offset = {});
 
 private:
     LevelView() = default;
@@ -81,7 +82,6 @@ private:
     void Fail(const std::string& why);
     void FitPage();
 
-    Platform::ViewCamera camera;
     std::shared_ptr<KMatchThree::Core::PuzzleSpace> space;
     std::shared_ptr<KMatchThree::Core::LevelScriptBase> script;
     std::shared_ptr<KMatchThree::Field> field;
