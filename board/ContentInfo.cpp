@@ -2,6 +2,7 @@
 
 #include "board/ContentInfoVariable.h"
 #include "board/LevelContent.h"
+#include "serialization/DocumentScope.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 #include "utility/Errors.h"
@@ -61,8 +62,16 @@ void ContentInfo::Deserialize(Kovrel::Serialization::Reader& reader) {
     // Variables made for another prototype are not this prototype's.
     if (Reference != previous)
         variables.reset();
+    if (id && !id->empty() && !Reference)
+        // Its holder stores it without a prototype, or drops it (a slot): said once, here, with
+        // the file being read.
+        Kovrel::Serialization::DocumentScope::LogError("A content design names the prototype \"" + *id +
+                                                       "\", which the content storage \"" +
+                                                       LevelContent::storage().Name() + "\" does not hold");
     if (Reference && !Reference->IsAlive()) {
         // A dead prototype is not placed again: the design counts as one without a prototype.
+        Kovrel::Serialization::DocumentScope::LogError("A content design names the prototype \"" + *id +
+                                                       "\", which is no longer alive");
         Reference.reset();
     }
     if (!Reference) {

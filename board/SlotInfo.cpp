@@ -2,6 +2,7 @@
 
 #include "board/ContentInfoVariable.h"
 #include "board/SlotContent.h"
+#include "serialization/DocumentScope.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 #include "utility/Utils.h"
@@ -215,9 +216,19 @@ void SlotInfo::Serialize(Kovrel::Serialization::Writer& writer) const {
 void SlotInfo::Deserialize(Kovrel::Serialization::Reader& reader) {
     reader.Read("coordinate", coordinate);
     ResetContent();
-    for (auto& design : reader.ReadCollection<Design>("content"))
-        if (design && design->Reference && design->Reference->IsAlive())
-            AddContent(design);
+    // A design without a prototype has said so as it was read; one whose prototype is no slot
+    // content is said here. Both are dropped.
+    for (auto& design : reader.ReadCollection<Design>("content")) {
+        if (!design || !design->Reference || !design->Reference->IsAlive())
+            continue;
+        if (!std::dynamic_pointer_cast<SlotContent>(design->Reference)) {
+            Kovrel::Serialization::DocumentScope::LogError(
+                "The slot " + std::to_string(coordinate.x) + "x" + std::to_string(coordinate.y) +
+                " drops the design of \"" + design->ID().value_or("") + "\": that prototype is no slot content");
+            continue;
+        }
+        AddContent(design);
+    }
 }
 
 } // namespace KMatchThree::Core

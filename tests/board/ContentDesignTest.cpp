@@ -87,8 +87,10 @@ TEST_F(ContentDesignTest, AMissingPrototypeLeavesADesignWithoutKindOrVariables) 
         // Held by the level or the script, such a design is stored with no ID.
         EXPECT_EQ(Write(*design), " {\n\t\"type\":\"KMatchThree.Core.ContentInfo\",\n\t\"ID\":\n}");
     }
-    // Nothing is logged: the slot description drops such designs quietly.
-    EXPECT_TRUE(log.Texts().empty());
+    // A name that the storage lacks is said, once; a design without a name is not.
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"A content design names the prototype \"Ghost\", which the "
+                                                    "content storage \"LevelContent\" does not hold"});
+    log.Clear();
 
     // A dead prototype counts as a missing one.
     auto box = Prototype<LevelContent>("Box");
@@ -97,6 +99,7 @@ TEST_F(ContentDesignTest, AMissingPrototypeLeavesADesignWithoutKindOrVariables) 
     EXPECT_FALSE(design->Reference);
     EXPECT_FALSE(design->BaseType);
     EXPECT_TRUE(design->Variables().empty());
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"A content design names the prototype \"Box\", which is no longer alive"});
 }
 
 TEST_F(ContentDesignTest, ReadingAnotherPrototypeIntoADesignMakesItsOwnVariables) {

@@ -4,6 +4,7 @@
 #include "board/SlotInfo.h"
 #include "board/SlotLayerBase.h"
 #include "meta/InitialPoint.h"
+#include "platform/CatalogDocument.h"
 #include "tests/board/BoardCatalogue.h"
 #include "tests/platform/LogCapture.h"
 
@@ -115,6 +116,25 @@ TEST_F(DamagedLevelTest, LevelFilesThatCannotBeLoadedSaySoOnce) {
         ASSERT_EQ(log.Count(), 1u);
         EXPECT_EQ(log.Texts()[0].substr(0, row.message.size()), row.message);
     }
+}
+
+// Every design a level drops is said, with the file and the prototype.
+TEST_F(DamagedLevelTest, DroppedDesignsNameTheFileAndThePrototype) {
+    LogCapture log;
+    Level level;
+    EXPECT_TRUE(Platform::CatalogDocument::Fill(
+        level,
+        R"( {"type":"KMatchThree.Core.Level","slots":{{"type":"KMatchThree.Core.SlotInfo","coordinate":"2x3",)"
+        R"("content":{{"type":"KMatchThree.Core.ContentInfo","ID":"Ghost"},{"type":"KMatchThree.Core.ContentInfo",)"
+        R"("ID":"Limiter"},{"type":"KMatchThree.Core.ContentInfo","ID":"Chip"}}}}})",
+        "LevelScriptOrdered/level_Dropping.ks"));
+    ASSERT_EQ(level.slots.size(), 1u);
+    EXPECT_EQ(level.slots[0]->Content().size(), 1u);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "LevelScriptOrdered/level_Dropping.ks: A content design names the prototype \"Ghost\", "
+                               "which the content storage \"LevelContent\" does not hold",
+                               "LevelScriptOrdered/level_Dropping.ks: The slot 2x3 drops the design of \"Limiter\": "
+                               "that prototype is no slot content"}));
 }
 
 // A 118-byte catalogue whose list of scripts holds a clip track with two empty keys took the

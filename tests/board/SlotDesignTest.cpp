@@ -99,9 +99,10 @@ TEST_F(SlotDesignTest, UniqueKindsKeepTheLaterDesignOthersKeepEachOnce) {
          "\t\t\t\"ID\":\"Chip\",\n\t\t\t\"info\":{\n\t\t\t\t\"type\":\"KMatchThree.Core.ItemColorInfo\","
          "\n\t\t\t\t\"t\":\"1\",\n\t\t\t\t\"ID\":\"4\"\n\t\t\t}",
          "\t\t\t\"ID\":\"Jelly\",\n\t\t\t\"layers\":\"3\""}));
-    // The design of a missing prototype is dropped without a word.
+    // The design of a missing prototype is dropped, and said so.
     EXPECT_EQ(IDs(*slot), (std::vector<std::optional<std::string>>{"Chip", "Jelly", "Jelly"}));
-    EXPECT_TRUE(log.Texts().empty());
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"A content design names the prototype \"Ghost\", which the "
+                                                    "content storage \"LevelContent\" does not hold"});
     EXPECT_EQ(slot->GetCurrentColor(), ItemColorInfo::ByID(4));
     auto content = slot->Content();
     EXPECT_EQ(content[1]->GetVariable<LayeredVariable>()->count, 2);
