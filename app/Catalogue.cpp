@@ -27,19 +27,52 @@ std::size_t CountDesigns(const KMatchThree::Core::Level& level) {
 
 } // namespace
 
-bool ReportCatalogue(const std::filesystem::path& folder, std::ostream& out) {
+// Messages the hub held from before (delivered first, in order) are skipped.
+class ErrorCount::Counter final : public Kovrel::KDebug::ILogger {
+public:
+    Counter() : backlog(Kovrel::KDebug::Log::HeldMessages().size()) {}
+    void OnLogMessage(const Kovrel::KDebug::IMessage& message) override {
+        if (backlog > 0) {
+            --backlog;
+            return;
+        }
+        if (message.Kind() != Kovrel::KDebug::MessageKind::Plain)
+            ++errors;
+    }
+    std::size_t errors = 0;
+
+private:
+    std::size_t backlog;
+};
+
+ErrorCount::ErrorCount() : counter(std::make_shared<Counter>()) { Kovrel::KDebug::Log::AddLogger(counter); }
+
+ErrorCount::~ErrorCount() { Kovrel::KDebug::Log::RemoveLogger(counter); }
+
+std::size_t ErrorCount::Count() const { return counter->errors; }
+
+CatalogueReport ReportCatalogue(const std::filesystem::path& folder, std::ostream& out) {
+    CatalogueReport report;
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
         out << "No data catalogue at " << folder.string() << "\n";
-        return false;
+        return report;
     }
+    report.found = true;
+    ErrorCount errors;
     Platform::CatalogText::SetRoot(folder);
     out << "Data catalogue " << folder.string() << "\n";
 
+    KMatchThree::Core::LevelContent::storage().Reload();
     auto prototypes = KMatchThree::Core::LevelContent::storage().GetItems();
     out << "  content prototypes: " << prototypes.size() << "\n";
     for (auto& prototype : prototypes)
         out << "    " << prototype->GetID().value_or("(no ID)") << "\n";
+
+    Platform::AssetCatalog bodies;
+    bodies.LoadFolder(Platform::CatalogText::BodiesFolder);
+    out << "  body templates: " << bodies.Names(Platform::BodyTemplate::KindName).size() << ", sounds: "
+        << bodies.Names(Platform::Sound::KindName).size() << "\n";
 
     KMatchThree::InitialPoint::LoadLevels();
     auto& worlds = KMatchThree::Core::LevelWorld::all();
@@ -61,7 +94,8 @@ bool ReportCatalogue(const std::filesystem::path& folder, std::ostream& out) {
             out << "\n";
         }
     }
-    return true;
+    report.problems = errors.Count();
+    return report;
 }
 
 } // namespace Pindlewood

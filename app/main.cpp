@@ -1,3 +1,5 @@
+#include "app/ApplicationTypes.h"
+#include "app/Catalogue.h"
 #include "app/LevelSession.h"
 #include "app/LevelView.h"
 #include "app/WindowCommandLine.h"
@@ -11,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -82,6 +85,16 @@ int main(int argc, char** argv) {
     std::error_code missing;
     if (!std::filesystem::is_directory(data, missing)) {
         std::cerr << "pindlewood: no data catalogue at " << data.string() << "\n";
+        return 1;
+    }
+    // A damaged catalogue is refused before anything starts: every fault (a missing, cut-off or
+    // damaged file, a design naming a prototype the content lacks) is logged once with its file,
+    // and then the game says which catalogue failed.
+    Pindlewood::RegisterApplicationTypes();
+    std::ostringstream unused;
+    if (auto report = Pindlewood::ReportCatalogue(data, unused); report.problems > 0) {
+        std::cerr << "pindlewood: the data catalogue at " << data.string() << " is damaged: " << report.problems
+                  << (report.problems == 1 ? " problem" : " problems") << ", each logged above with its file\n";
         return 1;
     }
     // A screenshot run draws the same numbers at every run, so it shows the same picture. The

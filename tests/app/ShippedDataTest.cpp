@@ -106,11 +106,13 @@ TEST(ShippedData, TheContentTheLevelsNameIsThere) {
 
 TEST(ShippedData, TheGameReportsItsCatalogue) {
     std::ostringstream out;
-    EXPECT_TRUE(Pindlewood::ReportCatalogue(Platform::CatalogText::DefaultRoot(), out));
+    auto report = Pindlewood::ReportCatalogue(Platform::CatalogText::DefaultRoot(), out);
+    EXPECT_TRUE(report.found);
+    EXPECT_EQ(report.problems, 0u);
     EXPECT_NE(out.str().find("Meadow: 3 levels"), std::string::npos) << out.str();
     Platform::CatalogText::ResetRoot();
     std::ostringstream missing;
-    EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing));
+    EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing).found);
 }
 
 // Every body the content names is in the body catalogue; the plain chip shows each colour of the

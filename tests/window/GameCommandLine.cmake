@@ -1,8 +1,14 @@
-# The game's command line: help, refused options and values, and a level the catalogue lacks.
-# Called by CTest with GAME, DATA and WORK set; nothing here opens a window.
+# The game's command line: help, refused options and values, a missing or damaged catalogue, and
+# a level the catalogue lacks. Called by CTest with GAME, DATA (a folder of level files and
+# storages to lay over the shipped bodies in BODIES), DAMAGED (a damaged catalogue) and WORK set;
+# nothing here opens a window.
 set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
 file(REMOVE_RECURSE "${WORK}/home")
+set(catalogue "${WORK}/catalogue")
+file(REMOVE_RECURSE "${catalogue}")
+file(COPY "${BODIES}" DESTINATION "${catalogue}")
+file(COPY "${DATA}/" DESTINATION "${catalogue}")
 
 function(expect code pattern)
     execute_process(COMMAND "${GAME}" ${ARGN} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -21,4 +27,9 @@ expect(2 "--size needs WIDTHxHEIGHT" --size 12)
 expect(2 "--data needs a value" --data)
 expect(2 "one level at a time" Meadow_1 Meadow_2)
 expect(1 "no data catalogue at" --data "${WORK}/no-such-catalogue")
-expect(1 "the catalogue has no level \"Nowhere_9\".*Levels: Fixture_1" --data "${DATA}" Nowhere_9)
+# Each fault is logged with its file, then the game names the catalogue that failed.
+expect(1 "LevelsPreview.ks: The list \"scripts\" holds a Platform.ClipTrack.*pindlewood: the data catalogue at [^\n]*damaged is damaged: [0-9]+ problems"
+       --data "${DAMAGED}")
+# A catalogue without body templates cannot show anything.
+expect(1 "holds no documents in Bodies/.*is damaged: 1 problem," --data "${DATA}")
+expect(1 "the catalogue has no level \"Nowhere_9\".*Levels: Fixture_1" --data "${catalogue}" Nowhere_9)
