@@ -7,6 +7,8 @@
 #include "serialization/TypeNamePacker.h"
 #include "utility/KDebug.h"
 
+#include <exception>
+
 namespace Platform {
 
 using Kovrel::KDebug::Log;
@@ -31,7 +33,14 @@ std::shared_ptr<const Reader::Entry> CatalogDocument::Open(std::string_view text
         std::string name(child.value.value_or(""));
         if (name.empty())
             break;
-        const Kovrel::Utilities::TypeInfo* held = Kovrel::Serialization::SerializablePacker::FindType(name);
+        const Kovrel::Utilities::TypeInfo* held = nullptr;
+        try {
+            held = Kovrel::Serialization::SerializablePacker::FindType(name);
+        } catch (const std::exception& error) {
+            // A malformed generic name, or one whose arguments are unknown.
+            Log::Error(document + " holds a class whose name cannot be read (" + error.what() + "); it is not read");
+            return nullptr;
+        }
         if (!held) {
             Log::Error(document + " holds the unknown class " + Kovrel::Serialization::TypeNamePacker::Shown(name) +
                        ", not a " + expected.FullName() + "; it is not read");

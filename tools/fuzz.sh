@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside data: builds every harness of tests/fuzz/ with clang's libFuzzer
 # (under AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/, then fuzzes each for a
-# given time, starting from its committed corpus and regression inputs.
+# given time, starting from its committed corpus and regression inputs. One harness runs at a
+# time, on one core.
 #
 #   tools/fuzz.sh [--merge] [SECONDS] [HARNESS...]
 #
@@ -58,7 +59,9 @@ for harness in "${harnesses[@]}"; do
     continue
   fi
   if [ "$merge" = 1 ]; then
-    "build-fuzz/tests/fuzz/pindlewood_fuzz_$harness" -merge=1 -max_len=65536 \
+    # A small set of inputs of up to 4 KB that reach the new code joins the committed corpus,
+    # which the tests replay at every run.
+    "build-fuzz/tests/fuzz/pindlewood_fuzz_$harness" -set_cover_merge=1 -max_len=4096 \
       "tests/fuzz/corpus/$harness" "$work"
   fi
 done

@@ -1,5 +1,7 @@
 // A typed stored record, the level record: whatever reads as a level writes a text that reads
-// back into a level writing the very same text.
+// back into a level, and from the second writing on the text stays the same. (The first may
+// still change: a level keeps in memory what it does not store, such as a second description
+// of one cell, which its layers may name.)
 
 #include "board/Level.h"
 #include "serialization/Serializator.h"
@@ -20,9 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!level)
         return 0;
-    std::string written = Serializator::ToTextData(*level);
-    auto again = Serializator::FromTextData<Level>(written);
+    auto again = Serializator::FromTextData<Level>(Serializator::ToTextData(*level));
     PindlewoodFuzz::Require(again != nullptr, "a written level reads back");
-    PindlewoodFuzz::Require(Serializator::ToTextData(*again) == written, "a written level reads back the same");
+    std::string written = Serializator::ToTextData(*again);
+    auto third = Serializator::FromTextData<Level>(written);
+    PindlewoodFuzz::Require(third != nullptr, "a written level reads back");
+    PindlewoodFuzz::Require(Serializator::ToTextData(*third) == written, "a written level reads back the same");
     return 0;
 }

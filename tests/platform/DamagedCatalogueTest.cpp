@@ -117,6 +117,11 @@ TEST_F(ScratchCatalogue, ADocumentOfAnotherClassOrMissingIsNotRead) {
     EXPECT_EQ(log.Texts()[0], "Data/Graph.ks holds a Platform.Clip, not a Platform.NodeGraph; it is not read");
     EXPECT_EQ(log.Texts()[1], "Data/Cut.ks is cut off: its document never closes; it is not read");
     EXPECT_TRUE(log.Mentions("Data/Missing.ks is missing from"));
+    // A class name that cannot even be read is refused the same way.
+    log.Clear();
+    EXPECT_FALSE(CatalogDocument::Fill(graph, " {\"type\":\"A<B\"}", "Data/Odd.ks"));
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_TRUE(log.Mentions("Data/Odd.ks holds a class whose name cannot be read"));
 }
 
 TEST_F(ScratchCatalogue, AnEmptyBodiesFolderIsReported) {
