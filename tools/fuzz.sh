@@ -7,11 +7,11 @@
 #   tools/fuzz.sh [--merge] [SECONDS] [HARNESS...]
 #
 # SECONDS per harness (default 60); HARNESS among reader catalogue level storage bodies record
-# server_answer save_file (default all). New inputs gather in build-fuzz/corpus/HARNESS/; --merge adds a
-# small set of those that reach new code to tests/fuzz/corpus/HARNESS/, for committing. A harness
-# that finds a fault stops with its input in build-fuzz/artifacts/HARNESS/: fix the fault, put
-# the input into tests/fuzz/regressions/HARNESS/ and commit both; the normal test command replays
-# it from then on.
+# server_answer save_file (default all). New inputs gather in build-fuzz/corpus/HARNESS/;
+# --merge adds a small set of those that reach new code to tests/fuzz/corpus/HARNESS/, for
+# committing. A harness that finds a fault stops with its input in build-fuzz/artifacts/HARNESS/:
+# fix the fault, put the input into tests/fuzz/regressions/HARNESS/ and commit both; the normal
+# test command replays it from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
