@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Crypto.h"
 #include "platform/KeyedDocument.h"
+#include "platform/GlobalScheduler.h"
 #include "platform/LabelValues.h"
 #include "platform/PageSwitcher.h"
 #include "platform/RefreshAllUI.h"
@@ -82,6 +83,9 @@ Kovrel::Routine Launcher::PreLoad() {
 Kovrel::Routine Launcher::PostLoad() {
     auto animating = [] { return Platform::PageSwitcher::Current().IsAnimating(); };
     co_yield Kovrel::WaitWhile(animating);
+    // The first page slides in while the game goes on.
+    if (Platform::PageSwitcher::Current().DefaultPage())
+        Platform::GlobalScheduler::Update().Start(Platform::PageSwitcher::Current().ShowDefault());
     isLaunched = true;
     Platform::LabelValues::Changed("IsLaunched");
     Platform::RefreshAllUI();

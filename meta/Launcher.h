@@ -6,8 +6,9 @@
 #include <string>
 
 // The start-up hook of the game: before the launch steps it loads the game settings with the
-// settings key and waits for them; after the steps it waits for the page switcher to rest, marks
-// the app launched and refreshes all UI (the default page comes with the pages).
+// settings key and waits for them; after the steps it waits for the page switcher to rest, starts
+// showing the default page (animated, not waited for), marks the app launched and refreshes all
+// UI.
 //
 // The settings key is a configuration value, never a constant of the source: 20 letters and
 // digits kept in "launcher.ks" in the user's configuration folder (owner-only), made at random

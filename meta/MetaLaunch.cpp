@@ -1,7 +1,9 @@
 #include "meta/MetaLaunch.h"
 
+#include "meta/GameBinder.h"
 #include "meta/InitialPoint.h"
 #include "meta/Launcher.h"
+#include "meta/LifeSystem.h"
 #include "meta/PlayerData.h"
 #include "platform/LabelValues.h"
 #include "platform/LaunchOrder.h"
@@ -14,7 +16,9 @@ void RegisterMetaLaunchSteps(Platform::LaunchSequence& launch, std::optional<std
     using Platform::LaunchOrder;
     launch.AddHook(std::make_shared<Launcher>(std::move(settingsKey)));
     Platform::LabelValues::AddLoader("Launcher", [] { Launcher::AddReferences(); });
+    Platform::LabelValues::AddLoader("Lives", [] { Kovrel::Features::LifeSystem::AddReferences(); });
     launch.Add({LaunchOrder::PlayerData}, "PlayerData.OnLaunch", [] { Meta::PlayerData::OnLaunch(); });
+    launch.Add({LaunchOrder::Pages}, "GameBinder.Launch", [&launch] { Core::GameBinder::Launch(launch); });
     launch.AddRoutine({LaunchOrder::StartUp}, "InitialPoint.Logic", [] { return InitialPoint::Logic(); });
 }
 

@@ -3,10 +3,14 @@
 #include "board/LevelScriptOrdered.h"
 #include "meta/Inventory.h"
 #include "meta/LevelProgressModule.h"
+#include "meta/LifeSystem.h"
+#include "meta/LifeSystemBar.h"
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
 #include "meta/StoreData.h"
 #include "platform/SaveModule.h"
+#include "platform/ServiceIntegration.h"
+#include "platform/TaggedBehaviour.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -33,6 +37,9 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
                                                              "KMatchThree.Meta.LevelProgressModule+Level")
         .With(std::make_shared<SerializeAs>("LevelProgress"));
     catalog.Register<Kovrel::Features::LifeSystemData, SaveModule>(game, "Kovrel.Features.LifeSystemData");
+    catalog.Register<Kovrel::Features::LifeSystem, Platform::ServiceIntegration>(game, "Kovrel.Features.LifeSystem");
+    catalog.Register<Kovrel::Features::LifeSystemBar, Platform::TaggedBehaviour>(game,
+                                                                                "Kovrel.Features.LifeSystemBar");
     catalog.Register<Kovrel::Store::StoreData, SaveModule>(game, "Kovrel.Store.StoreData");
     catalog.Register<Kovrel::Store::StoreData::Keychain, ISerializable>(game, "Kovrel.Store.StoreData+Keychain");
 

@@ -95,10 +95,12 @@ public:
     // while it is active.
     inline static std::function<void(Kovrel::Features::LifeSystemData&)> normalizeCloudLives;
 
-private:
-    static Kovrel::Routine SavePending();
+    // The raw map of a module set; the save time of its player info (zero without one).
     static RawData RawOf(const ModuleSet& set);
     static Kovrel::DateTime SaveTimeOf(const ModuleSet& set);
+
+private:
+    static Kovrel::Routine SavePending();
 };
 
 } // namespace KMatchThree::Meta

@@ -8,6 +8,7 @@
 #include "platform/ClipPlayer.h"
 #include "platform/ClipSampler.h"
 #include "platform/Component.h"
+#include "platform/ComposedPopupHost.h"
 #include "platform/GraphNode.h"
 #include "platform/LabelTemplate.h"
 #include "platform/LocalizedString.h"
@@ -18,6 +19,7 @@
 #include "platform/Renderer.h"
 #include "platform/SaveModule.h"
 #include "platform/SceneObject.h"
+#include "platform/ServiceIntegration.h"
 #include "platform/Shape2D.h"
 #include "platform/ShapeMesh.h"
 #include "platform/ShapeMeshBuilder.h"
@@ -33,6 +35,7 @@
 #include "platform/TextLabel.h"
 #include "platform/TintRepaint.h"
 #include "platform/TintScheme.h"
+#include "platform/UIAnchors.h"
 #include "platform/UIGraphic.h"
 #include "platform/UILayout.h"
 #include "platform/UIRect.h"
@@ -48,6 +51,7 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     auto& framework = catalog.AddModule(FrameworkModuleName);
 
     catalog.Register<IStorageElement, ISerializable>(framework, "Platform.IStorageElement").Interface();
+    catalog.Register<ServiceIntegration, IStorageElement>(framework, "Platform.ServiceIntegration");
 
     catalog.Register<SaveModule, ISerializable>(framework, "Platform.SaveModule").Abstract();
     catalog.Register<SceneObject, ISerializable>(framework, "Platform.SceneObject");
@@ -72,6 +76,8 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<UIGraphic, Renderer>(framework, "Platform.UIGraphic");
     catalog.Register<ParticleSystem, Component>(framework, "Platform.ParticleSystem");
     catalog.Register<SpriteMask, Component>(framework, "Platform.SpriteMask");
+    catalog.Register<UIAnchors, Component>(framework, "Platform.UIAnchors");
+    catalog.Register<ComposedPopupHost, TaggedBehaviour>(framework, "Platform.ComposedPopupHost");
     catalog.Register<UILayoutElement, Component>(framework, "Platform.UILayoutElement");
     catalog.Register<UILayoutGroup, Component>(framework, "Platform.UILayoutGroup");
     catalog.Register<ActionButton, TaggedBehaviour>(framework, "Platform.ActionButton");

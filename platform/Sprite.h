@@ -19,6 +19,8 @@ enum class SpriteShape {
     Polygon = 3, // a regular polygon of `sides` corners, the first pointing up
     Star = 4,    // `sides` points, the inner corners at `innerRadius` of the outer ones
     Ring = 5,    // the hole's radius is `innerRadius` of the outer one
+    Heart = 6,
+    BrokenHeart = 7, // a heart cracked in two halves, drifted apart
 };
 
 class Sprite final : public Asset {

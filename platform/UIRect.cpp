@@ -1,6 +1,7 @@
 #include "platform/UIRect.h"
 
 #include "platform/SceneObject.h"
+#include "platform/UIAnchors.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
@@ -14,6 +15,8 @@ void UIRect::SetSize(Vector2 value) {
         return;
     size = value;
     NotifyDimensionsChanged();
+    if (auto object = Owner(); object && object->IsLive())
+        UIAnchors::ApplyChildren(*object);
 }
 
 void UIRect::SetPivot(Vector2 value) {
@@ -21,6 +24,8 @@ void UIRect::SetPivot(Vector2 value) {
         return;
     pivot = value;
     NotifyDimensionsChanged();
+    if (auto object = Owner(); object && object->IsLive())
+        UIAnchors::ApplyChildren(*object);
 }
 
 Rect UIRect::LocalRect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }

@@ -20,7 +20,7 @@ public:
 class UIRect final : public ComponentOf<UIRect> {
 public:
     Vector2 Size() const { return size; }
-    // Tells the listeners when the size changes.
+    // Tells the listeners when the size changes, and places the children that have anchors.
     void SetSize(Vector2 value);
     // (0, 0) is the lower left corner, (1, 1) the upper right; the centre by default.
     Vector2 Pivot() const { return pivot; }

@@ -202,6 +202,14 @@ void VirtualScrollList::OnDrag(Vector2 worldDelta) {
     }
 }
 
+void VirtualScrollList::OnEnable() {
+    std::weak_ptr<Component> self = weak_from_this();
+    refresh.Start([self] {
+        if (auto list = std::static_pointer_cast<VirtualScrollList>(self.lock()))
+            list->Refresh();
+    });
+}
+
 void VirtualScrollList::OnDestroy() {
     TaggedBehaviour::OnDestroy();
     shown.clear();

@@ -3,6 +3,7 @@
 #include "platform/BodyPool.h"
 #include "platform/TaggedBehaviour.h"
 #include "platform/UIPointer.h"
+#include "platform/UIRefreshHook.h"
 
 #include <cstddef>
 #include <map>
@@ -16,8 +17,9 @@
 // wide) as its body template's rectangle, stretched across the viewport. A body that scrolls
 // out goes back to the list's pool by its template name and is handed out again, rolled out
 // (IPooledBody), for the next item that needs that template; each body shown is filled by its
-// item. Dragging scrolls it; the scroll position is held between the start and the end. Found
-// by ID or tag ("LevelBoosterList", "FieldBoosterList"). Main thread only.
+// item. Dragging scrolls it; the scroll position is held between the start and the end. While
+// it is shown, every refresh of all UI fills its bodies again. Found by ID or tag
+// ("LevelBoosterList", "FieldBoosterList"). Main thread only.
 namespace Platform {
 
 class SceneObject;
@@ -79,6 +81,8 @@ public:
     void Deserialize(Kovrel::Serialization::Reader& reader) override;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override { refresh.Stop(); }
     void OnDestroy() override;
 
 private:
@@ -104,6 +108,7 @@ private:
     std::map<std::size_t, Shown> shown;
     std::map<std::string, float> templateLengths;
     std::unique_ptr<BodyPool> pool;
+    UIRefreshHook refresh;
 };
 
 } // namespace Platform

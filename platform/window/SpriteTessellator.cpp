@@ -15,6 +15,37 @@ Vector2 OnEllipse(Vector2 radii, float angle) {
     return {radii.x * std::cos(angle), radii.y * std::sin(angle)};
 }
 
+// The heart curve (x = 16 sin³ t, y = 13 cos t - 5 cos 2t - 2 cos 3t - cos 4t) fitted to the box,
+// counter-clockwise from the top notch; from t 0 to pi it is the left half.
+constexpr float HeartTop = 12.0f, HeartBottom = -17.0f;
+
+Vector2 OnHeart(Vector2 half, float t) {
+    float x = 16 * std::pow(std::sin(t), 3.0f);
+    float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    float middle = (HeartTop + HeartBottom) / 2, reach = (HeartTop - HeartBottom) / 2;
+    return {-x / 16 * half.x, (y - middle) / reach * half.y};
+}
+
+// One half of a cracked heart: the curve's half, then the crack's zigzag back up the middle.
+std::vector<Vector2> HeartHalf(Vector2 half, int segments, bool left) {
+    std::vector<Vector2> outline;
+    for (int step = 0; step <= segments; ++step) {
+        float t = Pi * static_cast<float>(step) / static_cast<float>(segments);
+        Vector2 point = OnHeart(half, t);
+        outline.push_back(left ? point : Vector2{-point.x, point.y});
+    }
+    const float crack[] = {0.12f, -0.1f, 0.1f, -0.08f, 0.0f};
+    Vector2 bottom = outline.back(), top = outline.front();
+    for (int i = 0; i < 5; ++i) {
+        float along = static_cast<float>(i + 1) / 6;
+        Vector2 point{crack[i] * half.x, bottom.y + (top.y - bottom.y) * along};
+        outline.push_back(point);
+    }
+    if (!left)
+        std::reverse(outline.begin(), outline.end());
+    return outline;
+}
+
 } // namespace
 
 int SpriteTessellator::SegmentsFor(float radius) {
@@ -77,6 +108,26 @@ Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
         }
         break;
     }
+    case SpriteShape::Heart: {
+        const int segments = SegmentsFor(std::max(half.x, half.y));
+        for (int step = 0; step < segments; ++step)
+            outline.push_back(OnHeart(half, 2 * Pi * static_cast<float>(step) / static_cast<float>(segments)));
+        break;
+    }
+    case SpriteShape::BrokenHeart: {
+        // Each half leans out from the crack and is fanned from a point inside it.
+        const int segments = SegmentsFor(std::max(half.x, half.y)) / 2;
+        for (bool left : {true, false}) {
+            float side = left ? -1.0f : 1.0f;
+            float lean = side * 0.08f;
+            std::vector<Vector2> outline;
+            for (Vector2 point : HeartHalf(half * 0.92f, segments, left))
+                outline.push_back({point.x * std::cos(lean) - point.y * std::sin(lean) + side * half.x * 0.06f,
+                                   point.x * std::sin(lean) + point.y * std::cos(lean)});
+            Fan(mesh, outline, size, color, {side * half.x * 0.45f, half.y * 0.1f});
+        }
+        return mesh;
+    }
     case SpriteShape::Ring:
         Ring(mesh, size, std::clamp(sprite.innerRadius, 0.0f, 1.0f), color,
              SegmentsFor(std::max(half.x, half.y)));
@@ -90,9 +141,10 @@ Mesh SpriteTessellator::Tessellate(const Sprite& sprite) {
     return mesh;
 }
 
-// Every outline here is star-shaped around the centre, so a fan from the centre covers it.
-void SpriteTessellator::Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vector2 size, Color color) {
-    int centre = Vertex(mesh, {0, 0}, size, color);
+// Every outline here is star-shaped around its centre, so a fan from the centre covers it.
+void SpriteTessellator::Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vector2 size, Color color,
+                            Vector2 from) {
+    int centre = Vertex(mesh, from, size, color);
     int first = -1, previous = -1;
     for (Vector2 point : outline) {
         int index = Vertex(mesh, point, size, color);

@@ -29,7 +29,8 @@ public:
     static int SegmentsFor(float radius);
 
 private:
-    static void Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vector2 size, Color color);
+    static void Fan(Mesh& mesh, const std::vector<Vector2>& outline, Vector2 size, Color color,
+                    Vector2 from = {});
     static void Ring(Mesh& mesh, Vector2 size, float inner, Color color, int segments);
     static int Vertex(Mesh& mesh, Vector2 position, Vector2 size, Color color);
 };

@@ -11,12 +11,17 @@
 #include "board/SimpleChip.h"
 #include "level/BuildLevelNode.h"
 #include "meta/InitialPoint.h"
+#include "meta/LifeSystem.h"
 #include "platform/AssetCatalog.h"
+#include "platform/AtomicFile.h"
+#include "platform/CatalogCipher.h"
 #include "platform/CatalogText.h"
-#include "presentation/SlotRenderer.h"
-#include "presentation/SlotsBody.h"
+#include "platform/SealedText.h"
+#include "platform/ServiceIntegration.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
+#include "presentation/SlotRenderer.h"
+#include "presentation/SlotsBody.h"
 #include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +107,41 @@ TEST(ShippedData, TheContentTheLevelsNameIsThere) {
     EXPECT_EQ(plain->GetID(), "SimpleChip");
     EXPECT_NE(LevelContent::GetItem<DefaultChipGenerator>("DefaultChipGenerator"), nullptr);
     EXPECT_NE(LevelContent::GetItem<RealisticChipPhysic>("RealisticChipPhysic"), nullptr);
+}
+
+// The enciphered integrations open with the catalogue's key and hold what their plain source
+// holds, so the two never drift apart (tools/seal_storage.sh seals the source).
+TEST(ShippedData, TheIntegrationsAreTheirSealedSource) {
+    PindlewoodTests::LogCapture log;
+    Platform::CatalogText::ResetRoot();
+    auto sealed = Platform::CatalogText::Read(Platform::CatalogText::DataFolder, "Integrations.ks");
+    ASSERT_TRUE(sealed);
+    auto opened = Platform::SealedText::Open(*sealed, Platform::CatalogCipher::Key());
+    ASSERT_TRUE(opened.text) << opened.problem;
+    auto plain = Platform::AtomicFile::Read(std::filesystem::path(PINDLEWOOD_SOURCE_DIR) / "tools" / "storages" /
+                                            "Integrations.ks");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(*opened.text, *plain);
+
+    Platform::ServiceIntegration::storage().Reload();
+    auto lives = Platform::ServiceIntegration::storage().GetItem<Kovrel::Features::LifeSystem>();
+    ASSERT_TRUE(lives);
+    EXPECT_TRUE(lives->IsUsable());
+    EXPECT_EQ(lives->lifeCount, 5);
+    EXPECT_EQ(lives->lifeRecoveryTimeSpan, Kovrel::TimeSpan::FromMinutes(20));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+// Every body template, the UI's included, reads without a complaint.
+TEST(ShippedData, BodiesReadCleanly) {
+    PindlewoodTests::LogCapture log;
+    Platform::CatalogText::ResetRoot();
+    Platform::AssetCatalog catalog;
+    catalog.LoadFolder(Platform::CatalogText::BodiesFolder);
+    for (const char* name : {"ComposedTitle", "ComposedText", "ComposedButton", "UI.PopupHost", "UI.LifeBar"})
+        EXPECT_TRUE(catalog.HasBody(name)) << name;
+    EXPECT_TRUE(catalog.FindSprite("UI_BrokenHeart"));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
 }
 
 TEST(ShippedData, TheGameReportsItsCatalogue) {

@@ -2,6 +2,7 @@
 
 #include "meta/PlayerData.h"
 #include "platform/SaveContainer.h"
+#include "platform/ServiceIntegration.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <memory>
 
 // Every meta test starts with a save container of its own, loaded from an empty folder, so
-// nothing one test stores reaches another.
+// nothing one test stores reaches another, and without integrations unless it installs some.
 namespace MetaTests {
 
 class MetaTest : public ::testing::Test {
@@ -19,8 +20,13 @@ protected:
         container->Load();
         Platform::SaveContainer::SetMain(container);
         KMatchThree::Meta::PlayerData::isDirty = false;
+        Platform::ServiceIntegration::Install({});
     }
-    void TearDown() override { Platform::SaveContainer::SetMain(nullptr); }
+    void TearDown() override {
+        Platform::ServiceIntegration::Uninstall();
+        KMatchThree::Meta::PlayerData::normalizeCloudLives = nullptr;
+        Platform::SaveContainer::SetMain(nullptr);
+    }
 
     // A second container over the same folder, as the next start reads it.
     std::shared_ptr<Platform::SaveContainer> Reopen() {

@@ -83,8 +83,10 @@ TEST_F(StartUpTest, TheLaunchRunsInOrderAndMarksTheGameLaunched) {
     Platform::LaunchSequence launch;
     Platform::RegisterFrameworkLaunchSteps(launch);
     KMatchThree::RegisterMetaLaunchSteps(launch, SettingsKey);
-    EXPECT_EQ(launch.StepNames(), (std::vector<std::string>{"SaveContainer.Player", "LabelValues", "PlayerData.OnLaunch",
-                                                            "InitialPoint.Logic"}));
+    EXPECT_EQ(launch.StepNames(),
+              (std::vector<std::string>{"SaveContainer.Player", "LabelValues", "ServiceIntegration.StartAll",
+                                        "PlayerData.OnLaunch", "Pages", "UI refresh", "GameBinder.Launch",
+                                        "InitialPoint.Logic"}));
     auto root = Platform::SceneObject::Create("UI");
     auto copyright = Label(root, "Copyright");
     auto page = Platform::PageSwitcher::Current().TakeAnimationToken();

@@ -1,0 +1,226 @@
+#include "platform/ActionButton.h"
+#include "platform/AssetCatalog.h"
+#include "platform/ClipPlayer.h"
+#include "platform/ComposedPopup.h"
+#include "platform/ComposedPopupHost.h"
+#include "platform/EngineTime.h"
+#include "platform/GlobalScheduler.h"
+#include "platform/RefreshAllUI.h"
+#include "platform/SceneObject.h"
+#include "platform/TextLabel.h"
+#include "platform/TouchTracker.h"
+#include "platform/UIAnchors.h"
+#include "platform/UIGraphic.h"
+#include "platform/UIInput.h"
+#include "platform/UIRect.h"
+#include "platform/UIRoot.h"
+#include "platform/ViewCamera.h"
+#include "tests/platform/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+
+// A page with one of every element, which counts its refreshes and its end.
+class SamplePage final : public ComposedPopup {
+public:
+    int refreshes = 0;
+    int closings = 0;
+    int pressed = 0;
+    std::string text = "A message that is long enough to need more than one line in the panel";
+
+    void Refresh() override { ++refreshes; }
+
+protected:
+    void Building() override {
+        AddTitle("Title");
+        AddImage("UI_Heart", 120);
+        AddImage("No such sprite", 120);
+        AddText(text, 50, 200);
+        AddFlexibleSpace();
+        AddButton("Press", [this] { ++pressed; });
+    }
+    void OnClosed() override { ++closings; }
+};
+
+// The shipped canvas and popup host, laid out for a 720 x 1280 screen at one unit per pixel.
+class ComposedPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlobalScheduler::Reset();
+        UIInput::Reset();
+        canvas = AssetCatalog::Main().Instantiate("UI.Canvas");
+        ASSERT_TRUE(canvas);
+        camera.orthographicSize = 640;
+        camera.viewportWidth = 720;
+        camera.viewportHeight = 1280;
+        canvas->GetComponent<UIRoot>()->FitToCamera(camera);
+        hostObject = AssetCatalog::Main().Instantiate("UI.PopupHost", canvas);
+        ASSERT_TRUE(hostObject);
+        host = hostObject->GetComponent<ComposedPopupHost>();
+    }
+    void TearDown() override {
+        canvas->Destroy();
+        GlobalScheduler::Reset();
+        UIInput::Reset();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            EngineTime::Current().Advance(0.05f);
+            ClipPlayer::AdvanceAll(0.05f);
+            GlobalScheduler::Update().Step();
+        }
+    }
+    std::vector<std::string> Elements() const {
+        std::vector<std::string> names;
+        for (auto& child : host->Panel()->Children())
+            names.push_back(child->Name());
+        return names;
+    }
+    void Tap(Vector2 at) {
+        for (auto phase : {TouchPhase::Began, TouchPhase::Ended}) {
+            touches.Inject({0, at, false, phase});
+            UIInput::Process(touches);
+            touches.EndFrame();
+        }
+    }
+
+    ViewCamera camera;
+    TouchTracker touches;
+    std::shared_ptr<SceneObject> canvas, hostObject;
+    std::shared_ptr<ComposedPopupHost> host;
+};
+
+TEST_F(ComposedPopupTest, APageIsBuiltTopToBottomAndLaidOutInThePanel) {
+    EXPECT_FALSE(hostObject->ActiveSelf());
+    EXPECT_EQ(ComposedPopupHost::Find("Popup"), host);
+    auto page = std::make_shared<SamplePage>();
+    ASSERT_TRUE(page->Show("Popup"));
+    EXPECT_TRUE(page->IsCurrent());
+    EXPECT_TRUE(hostObject->ActiveSelf());
+    // The panel grows in; measured once it stands.
+    Frames(10);
+    // A sprite that does not exist makes no image.
+    EXPECT_EQ(Elements(), (std::vector<std::string>{"ComposedTitle", "ComposedImage", "ComposedText", "ComposedSpace",
+                                                    "ComposedButton"}));
+    // The panel fits its content: 32 + 96 + 120 + the text's lines + 0 + 96 + 36, with four gaps of 22.
+    auto panel = host->Panel();
+    auto text = panel->GetChild(2);
+    float textHeight = text->GetComponent<UIRect>()->Size().y;
+    EXPECT_GE(textHeight, 50);
+    EXPECT_LE(textHeight, 200);
+    EXPECT_FLOAT_EQ(panel->GetComponent<UIRect>()->Size().y, 32 + 96 + 120 + textHeight + 0 + 96 + 36 + 4 * 22);
+    // Elements stand inside the panel, one below the other.
+    Rect title = panel->GetChild(0)->GetComponent<UIRect>()->WorldRect();
+    Rect button = panel->GetChild(4)->GetComponent<UIRect>()->WorldRect();
+    Rect box = panel->GetComponent<UIRect>()->WorldRect();
+    EXPECT_NEAR(title.yMax(), box.yMax() - 32, 1e-3f);
+    EXPECT_NEAR(button.yMin(), box.yMin() + 36, 1e-3f);
+    EXPECT_NEAR(button.width, 620 - 72, 1e-3f);
+
+    // The button works through a tap; the title's close button ends the page.
+    Tap(button.center());
+    EXPECT_EQ(page->pressed, 1);
+    Tap(panel->GetChild(0)->Find("Close")->GetComponent<UIRect>()->WorldRect().center());
+    EXPECT_FALSE(page->IsCurrent());
+    EXPECT_TRUE(page->IsShown());
+    // The host plays its hide before it takes the page down.
+    Frames(20);
+    EXPECT_TRUE(page->IsClosed());
+    EXPECT_FALSE(page->IsShown());
+    EXPECT_EQ(page->closings, 1);
+    EXPECT_TRUE(host->Panel()->Children().empty());
+    EXPECT_FALSE(hostObject->ActiveSelf());
+}
+
+TEST_F(ComposedPopupTest, PagesWaitTheirTurnAndOnlyTheShownOneIsRefreshed) {
+    auto first = std::make_shared<SamplePage>();
+    auto second = std::make_shared<SamplePage>();
+    auto third = std::make_shared<SamplePage>();
+    first->Show("Popup");
+    second->Show("Popup");
+    third->Show("Popup");
+    EXPECT_EQ(host->CurrentPage(), first);
+    EXPECT_EQ(host->WaitingCount(), 2u);
+    EXPECT_FALSE(first->Show("Popup"));
+
+    RefreshAllUI();
+    EXPECT_EQ(first->refreshes, 1);
+    EXPECT_EQ(second->refreshes, 0);
+
+    // A waiting page that is closed never shows.
+    third->Close();
+    EXPECT_TRUE(third->IsClosed());
+    auto waitsForFirst = GlobalScheduler::Update().Start(first->WaitClosed());
+    first->Close();
+    Frames(20);
+    EXPECT_FALSE(GlobalScheduler::Update().IsRunning(waitsForFirst));
+    EXPECT_EQ(host->CurrentPage(), second);
+    EXPECT_TRUE(second->IsCurrent());
+    RefreshAllUI();
+    EXPECT_EQ(first->refreshes, 1);
+    EXPECT_EQ(second->refreshes, 1);
+    second->Close();
+    Frames(20);
+    EXPECT_FALSE(hostObject->ActiveSelf());
+    EXPECT_EQ(third->closings, 0);
+    EXPECT_EQ(host->WaitingCount(), 0u);
+
+    PindlewoodTests::LogCapture log;
+    auto lost = std::make_shared<SamplePage>();
+    EXPECT_FALSE(lost->Show("Nowhere"));
+    EXPECT_TRUE(lost->IsClosed());
+    EXPECT_TRUE(log.Mentions("No composed popup host \"Nowhere\""));
+}
+
+TEST_F(ComposedPopupTest, TheAcceptPageRunsItsActionOnlyWhenAccepted) {
+    int accepted = 0;
+    auto page = AcceptPopup::Show("Popup", "Replace the pack?", "OK", [&accepted] { ++accepted; });
+    ASSERT_TRUE(page);
+    auto panel = host->Panel();
+    ASSERT_EQ(panel->ChildCount(), 3u);
+    EXPECT_EQ(panel->GetChild(0)->GetComponent<TextLabel>()->Text(), "Replace the pack?");
+    EXPECT_EQ(panel->GetChild(1)->GetComponent<ActionButton>()->Caption()->Text(), "OK");
+    Frames(20);
+    // A tap beside the panel cancels; one on it does not.
+    Rect box = panel->GetComponent<UIRect>()->WorldRect();
+    Tap({box.center().x, box.yMax() - 10});
+    EXPECT_TRUE(page->IsCurrent());
+    Tap({0, 600});
+    EXPECT_FALSE(page->IsCurrent());
+    EXPECT_EQ(accepted, 0);
+    Frames(20);
+
+    auto again = AcceptPopup::Show("Popup", "Replace the pack?", "OK", [&accepted] { ++accepted; });
+    host->Panel()->GetChild(1)->GetComponent<ActionButton>()->Click();
+    EXPECT_EQ(accepted, 1);
+    EXPECT_FALSE(again->IsCurrent());
+}
+
+TEST_F(ComposedPopupTest, AnchorsFollowTheScreen) {
+    // The host covers the screen and the full-screen host's panel keeps its margins.
+    auto full = AssetCatalog::Main().Instantiate("UI.FullScreenHost", canvas);
+    full->SetActive(true);
+    auto panel = full->Find("Panel");
+    EXPECT_EQ(full->GetComponent<UIRect>()->Size(), Vector2(720, 1280));
+    EXPECT_EQ(panel->GetComponent<UIRect>()->WorldRect(), Rect(-330, -580, 660, 1160));
+    camera.viewportWidth = 1000;
+    camera.viewportHeight = 1000;
+    camera.orthographicSize = 500;
+    canvas->GetComponent<UIRoot>()->FitToCamera(camera);
+    EXPECT_EQ(full->GetComponent<UIRect>()->Size(), Vector2(1000, 1000));
+    EXPECT_EQ(panel->GetComponent<UIRect>()->WorldRect(), Rect(-470, -440, 940, 880));
+    // A point anchor keeps the size: the side panel keeps its width at the right edge, 20 in.
+    auto sidebar = AssetCatalog::Main().Instantiate("UI.SidebarHost", canvas);
+    sidebar->SetActive(true);
+    Rect side = sidebar->Find("Panel")->GetComponent<UIRect>()->WorldRect();
+    EXPECT_EQ(side, Rect(500 - 20 - 560, -480, 560, 960));
+}
+
+} // namespace
