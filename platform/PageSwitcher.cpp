@@ -95,7 +95,9 @@ void PageSwitcher::HideAll() {
 
 Kovrel::Routine PageSwitcher::Switch(std::shared_ptr<Page> page, bool immediate) {
     auto& switcher = Current();
-    co_yield Kovrel::WaitWhile([&switcher] { return switcher.IsAnimating(); });
+    // Named before it is yielded: g++ 12 destroys a capturing lambda made in the yield twice.
+    auto animating = [&switcher] { return switcher.IsAnimating(); };
+    co_yield Kovrel::WaitWhile(animating);
     if (page->IsDestroyed())
         co_return;
     auto token = switcher.TakeAnimationToken();
