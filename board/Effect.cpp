@@ -113,7 +113,7 @@ void Effect::OnAddToSpace(Platform::PlaySpace& space) {
     std::vector<Kovrel::Routine> routines;
     for (auto& provider : body->GetLogicProviders())
         routines.push_back(provider->Logic(Context(), callbacks, self));
-    logicSpace = space.shared_from_this();
+    logicSpace = space.weak_from_this();
     auto handle = space.Scheduler().Start(Run(self, Platform::RoutineScheduler::Parallel(std::move(routines))));
     // An effect whose logic ended within its first step is dead already.
     if (IsAlive())

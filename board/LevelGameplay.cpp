@@ -319,8 +319,11 @@ void LevelGameplay::ClearControl() {
 
 void LevelGameplay::SetupControlOf(Platform::PlaySpace& space) {
     ClearControl();
+    auto owner = space.weak_from_this().lock();
+    if (!owner)
+        return;
     // The space's touches, held weakly through the space that owns them.
-    std::shared_ptr<Platform::TouchTracker> touches(space.shared_from_this(), &space.Touches());
+    std::shared_ptr<Platform::TouchTracker> touches(owner, &space.Touches());
     controlRef = touches;
     SetupControl(*touches);
 }
