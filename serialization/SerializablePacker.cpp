@@ -21,7 +21,13 @@ namespace {
 // has grown.
 struct IncomingTypes {
     unsigned generation = ~0u;
-    std::map<std::string, const TypeInfo*> names;
+    // Looked up by view, so that a read allocates no text for the name.
+    std::map<std::string, const TypeInfo*, std::less<>> names;
+    // Whether a class is assignable to another, by the pair, as reads ask it again and again.
+    std::map<std::pair<const TypeInfo*, const TypeInfo*>, bool> assignable;
+    // The last name found: the items of a list mostly name one class.
+    std::string lastName;
+    const TypeInfo* lastType = nullptr;
     std::size_t unknownNames = 0;
 
     void Refresh() {
@@ -30,6 +36,9 @@ struct IncomingTypes {
             return;
         generation = catalog.Generation();
         names.clear();
+        assignable.clear();
+        lastName.clear();
+        lastType = nullptr;
         unknownNames = 0;
         const TypeInfo* contract = catalog.Find<ISerializable>();
         if (!contract)
@@ -76,19 +85,38 @@ void SerializablePacker::PackValue(const ISerializable& serializable, Writer& wr
     serializable.Serialize(sub);
 }
 
-const TypeInfo* SerializablePacker::FindType(const std::string& key) {
+const TypeInfo* SerializablePacker::FindType(std::string_view key) {
     auto& incoming = Incoming();
     incoming.Refresh();
-    if (auto found = incoming.names.find(key); found != incoming.names.end())
+    if (incoming.lastType && key == incoming.lastName)
+        return incoming.lastType;
+    if (auto found = incoming.names.find(key); found != incoming.names.end()) {
+        if (found->second) {
+            incoming.lastName = found->first;
+            incoming.lastType = found->second;
+        }
         return found->second;
-    const TypeInfo* type = TypeNamePacker::UnpackType(key);
+    }
+    std::string name(key);
+    const TypeInfo* type = TypeNamePacker::UnpackType(name);
     if (type)
-        incoming.names[key] = type;
+        incoming.names.emplace(std::move(name), type);
     else if (incoming.unknownNames < UnknownNamesKept) {
-        incoming.names[key] = nullptr;
+        incoming.names.emplace(std::move(name), nullptr);
         ++incoming.unknownNames;
     }
     return type;
+}
+
+bool SerializablePacker::IsAssignable(const TypeInfo& wanted, const TypeInfo& type) {
+    if (&wanted == &type)
+        return true;
+    auto& incoming = Incoming();
+    incoming.Refresh();
+    auto [at, added] = incoming.assignable.try_emplace({&wanted, &type}, false);
+    if (added)
+        at->second = wanted.IsAssignableFrom(type);
+    return at->second;
 }
 
 std::size_t SerializablePacker::RememberedUnknownNames() {
@@ -113,13 +141,12 @@ const TypeInfo& SerializablePacker::ResolveType(const Reader::Entry& entry) {
         }
     if (!typeEntry || !typeEntry->value || typeEntry->value->empty())
         throw std::runtime_error("'type' parameter is empty or doesn't exist");
-    std::string name(*typeEntry->value);
-    const TypeInfo* type = FindType(name);
+    const TypeInfo* type = FindType(*typeEntry->value);
     if (!type)
-        throw std::runtime_error("Uknown type for deserialization: " + TypeNamePacker::Shown(name));
+        throw std::runtime_error("Uknown type for deserialization: " + TypeNamePacker::Shown(std::string(*typeEntry->value)));
     // A name may denote a class that is not a stored class at all.
-    const TypeInfo* contract = TypeCatalog::Application().Find<ISerializable>();
-    if (contract && !contract->IsAssignableFrom(*type))
+    const TypeInfo* contract = Catalogued<ISerializable>();
+    if (contract && !IsAssignable(*contract, *type))
         throw InvalidCastError("Specified cast is not valid: " + type->FullName() + " is not a stored class");
     return *type;
 }

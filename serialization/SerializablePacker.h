@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <typeinfo>
@@ -52,7 +53,9 @@ public:
     static void UnpackValue(const Reader::Entry& entry, ISerializable& prepared);
 
     // The class a name denotes (none for an unknown name, remembered as such).
-    static const Utilities::TypeInfo* FindType(const std::string& key);
+    static const Utilities::TypeInfo* FindType(std::string_view key);
+    // Whether `type` can be used where `wanted` is expected; remembered per pair.
+    static bool IsAssignable(const Utilities::TypeInfo& wanted, const Utilities::TypeInfo& type);
     // How many unknown names the registry remembers now.
     static std::size_t RememberedUnknownNames();
 
@@ -70,8 +73,8 @@ public:
         using Target = typename SetupTarget<T>::type;
         NestingGuard nesting;
         const Utilities::TypeInfo& type = ResolveType(entry);
-        const Utilities::TypeInfo* wanted = Utilities::TypeCatalog::Application().Find<Target>();
-        if (wanted && !wanted->IsAssignableFrom(type)) {
+        const Utilities::TypeInfo* wanted = Catalogued<Target>();
+        if (wanted && !IsAssignable(*wanted, type)) {
             if (setup)
                 throw InvalidCastError("Specified cast is not valid: " + type.FullName() + " is not a " +
                                        wanted->FullName());
@@ -127,6 +130,14 @@ private:
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
     };
+
+    // The catalogue's description of T, asked once it is there (types are never removed).
+    template <class T> static const Utilities::TypeInfo* Catalogued() {
+        static const Utilities::TypeInfo* known = nullptr;
+        if (!known)
+            known = Utilities::TypeCatalog::Application().Find<T>();
+        return known;
+    }
 
     // A new object of a stored class by its parameterless construction.
     static std::shared_ptr<ISerializable> Create(const Utilities::TypeInfo& type);
