@@ -35,6 +35,7 @@ public:
     Kovrel::Event<> onMoveSuccess;
     Kovrel::Event<> onStartWaitingNextMove;
     Kovrel::Event<> onAllGoalsAreReached;
+    // Every match the swap rule set resolves (its MatchThreeGameplay::Solution).
     Kovrel::Event<const std::shared_ptr<Core::MatchSolution>&> onMatchSoultion;
 };
 

@@ -4,7 +4,17 @@
 #include "board/Field.h"
 #include "board/FieldBoosterLists.h"
 #include "board/LevelScriptNode.h"
+#include "level/Bomb.h"
+#include "level/BombChipBase.h"
+#include "level/BombHit.h"
+#include "level/BombHitBase.h"
 #include "level/BoosterSetVariable.h"
+#include "level/ChipMix.h"
+#include "level/ChipMixRecipe.h"
+#include "level/ExplosionMix.h"
+#include "level/IMixableChip.h"
+#include "level/MatchThreeGameplay.h"
+#include "level/MixableChipMix.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionSizeVariable.h"
 #include "level/FieldBooster.h"
@@ -34,6 +44,21 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
                                                                   "KMatchThree.Core.CollectionSizeVariable");
 
     catalog.Register<BuildLevelNode, LevelScriptNode>(game, "KMatchThree.Core.BuildLevelNode");
+
+    // The swap rule set, its bombs and its mixes.
+    using Kovrel::Serialization::ISerializable;
+    catalog.Register<MatchThreeGameplay, LevelGameplay>(game, "KMatchThree.Core.MatchThreeGameplay");
+    catalog.Register<MatchThreeGameplay::Combination, ISerializable>(game,
+                                                                   "KMatchThree.Core.MatchThreeGameplay+Combination");
+    catalog.Register<BombChipBase, Chip, IDestroyable>(game, "KMatchThree.Core.BombChipBase").Abstract();
+    catalog.Register<Bomb, BombChipBase, IColored>(game, "KMatchThree.Core.Bomb");
+    catalog.Register<BombHitBase, ISerializable>(game, "KMatchThree.Core.BombHitBase").Abstract();
+    catalog.Register<BombHit, BombHitBase>(game, "KMatchThree.Core.BombHit");
+    catalog.Register<ChipMixRecipe, ISerializable>(game, "KMatchThree.Core.ChipMixRecipe");
+    catalog.Register<IMixableChip>(game, "KMatchThree.Core.IMixableChip").Interface();
+    catalog.Register<ChipMix, LevelContent>(game, "KMatchThree.Core.ChipMix").Abstract();
+    catalog.Register<MixableChipMix, ChipMix>(game, "KMatchThree.Core.MixableChipMix");
+    catalog.Register<ExplosionMix, ChipMix>(game, "KMatchThree.Core.ExplosionMix");
 
     // The turn loop's tasks; the gameplay queues the first of them by its name.
     using InternalTask = LevelGameplay::InternalTask;
