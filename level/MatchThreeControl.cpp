@@ -194,11 +194,14 @@ Routine MatchThreeGameplay::TouchClickOf(std::shared_ptr<MatchThreeGameplay> sel
         auto selectedSlot = self->slots->selection.front();
         self->slots->ClearSelection();
         if (selected == chip) {
+            // g++ 12 destroys a capturing lambda written inside a co_yield expression twice: the
+            // callable is named first.
             std::weak_ptr<MatchThreeGameplay> weak = self;
-            co_yield self->ActivateByPlayer(BombActivationType::DoubleTap, [weak] {
+            std::function<void()> countTurn = [weak] {
                 if (auto owner = weak.lock())
                     owner->OnNextTurn();
-            }, alone);
+            };
+            co_yield self->ActivateByPlayer(BombActivationType::DoubleTap, std::move(countTurn), alone);
             co_return;
         }
         if (GridPoint::FourSideDistance(selectedSlot->coordinate, tapped->coordinate) == 1) {
@@ -359,7 +362,8 @@ Routine MatchThreeGameplay::SwapOf(std::shared_ptr<MatchThreeGameplay> self, std
         b->AddContent(chipA);
 
         bool activated = false;
-        co_yield self->ActivateByPlayer(BombActivationType::Swap, [&] { activated = success = true; }, pair);
+        std::function<void()> activate = [&activated, &success] { activated = success = true; };
+        co_yield self->ActivateByPlayer(BombActivationType::Swap, std::move(activate), pair);
         if (!activated) {
             auto here = self->MatchAnaliz(a);
             auto there = self->MatchAnaliz(b);

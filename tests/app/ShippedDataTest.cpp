@@ -9,7 +9,16 @@
 #include "board/LevelWorld.h"
 #include "board/RealisticChipPhysic.h"
 #include "board/SimpleChip.h"
+#include "board/Field.h"
+#include "board/Slots.h"
+#include "level/Bomb.h"
 #include "level/BuildLevelNode.h"
+#include "level/ChipMix.h"
+#include "level/ChipMixRecipe.h"
+#include "level/MatchThreeGameplay.h"
+#include "level/PuzzleSpace.h"
+#include "platform/SpaceContext.h"
+#include "serialization/ISerializableExtensions.h"
 #include "meta/InitialPoint.h"
 #include "meta/LifeSystem.h"
 #include "platform/AssetCatalog.h"
@@ -142,6 +151,52 @@ TEST(ShippedData, BodiesReadCleanly) {
         EXPECT_TRUE(catalog.HasBody(name)) << name;
     EXPECT_TRUE(catalog.FindSprite("UI_BrokenHeart"));
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+// Every shipped level builds its field with the swap rule set it names, whose bombs and mixes are
+// there too, and offers a move.
+TEST(ShippedData, TheShippedLevelsBuildWithTheSwapRuleSet) {
+    using namespace KMatchThree::Core;
+    PindlewoodTests::LogCapture log;
+    Platform::CatalogText::ResetRoot();
+    LevelContent::storage().Reload();
+    auto rules = LevelContent::GetItem<MatchThreeGameplay>("MatchThreeGameplay");
+    ASSERT_NE(rules, nullptr);
+    ASSERT_FALSE(rules->combinations.empty());
+    for (auto& combination : rules->combinations)
+        EXPECT_NE(LevelContent::GetItem<Bomb>(combination->bomb.value_or("")), nullptr);
+    for (auto& recipe : rules->mixes)
+        EXPECT_NE(LevelContent::GetItem<ChipMix>(recipe->mix), nullptr) << recipe->mix;
+
+    KMatchThree::InitialPoint::LoadLevels();
+    int built = 0;
+    for (auto& world : KMatchThree::Core::LevelWorld::all())
+        for (auto& script : world->levels) {
+            script->LoadCompletely().RunToEnd();
+            for (auto& node : script->Nodes()) {
+                auto build = std::dynamic_pointer_cast<BuildLevelNode>(node);
+                if (!build || !build->level)
+                    continue;
+                auto space = std::make_shared<PuzzleSpace>();
+                space->Context()->SetArgument<LevelScriptBase>(script);
+                auto field = KMatchThree::Field::Create(Kovrel::Serialization::ISerializableExtensions::Clone(build->level),
+                                                        space);
+                space->Add(field);
+                field->BuildStage().RunToEnd();
+                auto gameplay = std::dynamic_pointer_cast<MatchThreeGameplay>(field->gameplay);
+                ASSERT_NE(gameplay, nullptr) << script->ToString();
+                EXPECT_EQ(field->slots->all.Count(), build->level->slots.size()) << script->ToString();
+                EXPECT_TRUE(gameplay->IsThereAnyPotentialTurns()) << script->ToString();
+                space->Destroy();
+                ++built;
+            }
+        }
+    EXPECT_GT(built, 0);
+    std::vector<std::string> complaints;
+    for (std::size_t i = 0; i < log.Count(); ++i)
+        if (log.Kinds()[i] != Kovrel::KDebug::MessageKind::Plain || !log.Texts()[i].starts_with("Loading: "))
+            complaints.push_back(log.Texts()[i]);
+    EXPECT_EQ(complaints, std::vector<std::string>{});
 }
 
 TEST(ShippedData, TheGameReportsItsCatalogue) {

@@ -33,8 +33,8 @@ const char* const Catalogue = R"( {
 	{"type":"KMatchThree.Core.MatchThreeGameplay","ID":"Rules","hintDelay":"5",
 	 "combinations":{{"type":"KMatchThree.Core.MatchThreeGameplay+Combination","bomb":"Bomb","count":"4","ctype":"0"}},
 	 "mixes":{{"type":"KMatchThree.Core.ChipMixRecipe","first":"Bomb","second":"Bomb","mix":"BombMix"}}},
-	{"type":"KMatchThree.Core.SimpleChip","ID":"SimpleChip","storageElementFlags":"2","scoreReward":"10","destroyingDelay":"0.2"},
-	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","scoreReward":"50","destroyingDelay":"0.1","activationType":"3",
+	{"type":"KMatchThree.Core.SimpleChip","ID":"SimpleChip","storageElementFlags":"2","body":"Chip","scoreReward":"10","destroyingDelay":"0.2"},
+	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","body":"Bomb","scoreReward":"50","destroyingDelay":"0.1","activationType":"3",
 	 "hit":{"type":"KMatchThree.Core.BombHit","distance":"1","distanceType":"1"}},
 	{"type":"KMatchThree.Core.Bomb","ID":"LineBomb","scoreReward":"50","activationType":"2"},
 	{"type":"KMatchThree.Core.Bomb","ID":"CrossBomb","scoreReward":"50","activationType":"2"},
@@ -126,7 +126,10 @@ SwapLevel::SwapLevel(const std::vector<std::string>& rows, SwapLevelOptions opti
     field->events->onStartTask += [this](const std::shared_ptr<LevelGameplayTask>& task) {
         trace.push_back(task->ToString());
     };
+    field->events->onStartWaitingNextMove += [this] { ++waits; };
     field->BuildStage().RunToEnd();
+    // No screen areas to fit into: the board stands at the origin at its own size.
+    field->ApplyTransform({Platform::Vector2(), 1});
     gameplay = std::dynamic_pointer_cast<MatchThreeGameplay>(field->gameplay);
     if (options.fastForward)
         field->SetSimulation(std::make_shared<FastForwardSimulation>());
@@ -195,6 +198,11 @@ bool SwapLevel::RunUntil(const std::function<bool()>& condition, int limit) {
 
 bool SwapLevel::RunUntilWaiting(int limit) {
     return RunUntil([this] { return gameplay->IsWaitingForPlayerTurn(); }, limit);
+}
+
+bool SwapLevel::RunUntilNextWait(int limit) {
+    const int before = waits;
+    return RunUntil([this, before] { return waits > before && gameplay->IsWaitingForPlayerTurn(); }, limit);
 }
 
 Platform::Vector2 SwapLevel::WorldOf(const std::shared_ptr<Slot>& slot) const {

@@ -18,7 +18,8 @@
 // A swap level built the way the game builds one, from a level record drawn as rows of letters
 // (top row first), on a small catalogue of its own: the swap rule set "Rules" (a combination of
 // four of any shape makes a "Bomb", two bombs mix into "BombMix"), plain chips worth 10, area bombs
-// worth 50 that a swap or a second tap sets off, the straight physic and the default generator.
+// worth 50 that a swap or a second tap sets off (both with the shipped bodies, so their clips play),
+// the straight physic and the default generator.
 //
 //   'a'..'f'  a plain chip of colour 0..5        'A'..'F'  an area bomb of that colour
 //   '*'       a plain chip of the universal colour '?'     a plain chip the bake colours
@@ -67,8 +68,9 @@ public:
     std::shared_ptr<KMatchThree::Core::Score> score;
     std::shared_ptr<Field> field;
     std::shared_ptr<MatchThreeGameplay> gameplay;
-    // The kinds of the tasks started, in order.
+    // The kinds of the tasks started, in order; the number of waits for a move begun.
     std::vector<std::string> trace;
+    int waits = 0;
 
     KMatchThree::LevelEvents& events() const { return *field->events; }
     std::shared_ptr<Slot> At(int x, int y) const;
@@ -89,6 +91,8 @@ public:
     bool RunUntil(const std::function<bool()>& condition, int limit = 2000);
     // Frames until the gameplay waits for the player's move.
     bool RunUntilWaiting(int limit = 2000);
+    // Frames until the gameplay waits for a move again, after the wait that stands now has ended.
+    bool RunUntilNextWait(int limit = 2000);
 
     // Touches of finger 0: a tap on a slot, a swipe from a slot towards a side (half a slot
     // further each frame until it is lifted).
