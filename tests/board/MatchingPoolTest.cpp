@@ -115,6 +115,11 @@ TEST(Score, ItAnnouncesItsStartOnceAndCountsStars) {
     score->AddScore(-3);
     EXPECT_EQ(added.size(), 2u);
     EXPECT_EQ(stars, 3);
+    // Each star is announced once: later points reach nothing new.
+    score->AddScore(10);
+    EXPECT_EQ(added, (std::vector<int>{0, 250, 10}));
+    EXPECT_EQ(stars, 3);
+    EXPECT_EQ(score->Value(), 260);
 
     auto low = std::make_shared<Score>(LevelStars());
     low->AddScore(60);

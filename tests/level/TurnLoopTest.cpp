@@ -69,6 +69,18 @@ private:
     }
 };
 
+// An internal task that counts its creations and carries a mark between runs.
+class CountedTask final : public LevelGameplay::InternalTask {
+public:
+    int created = 0;
+    int mark = 0;
+    void OnCreate() override {
+        LevelGameplay::InternalTask::OnCreate();
+        ++created;
+    }
+    Kovrel::Routine Logic() override { co_return; }
+};
+
 bool Waiting(const TurnBoard& board) { return board.gameplay->IsWaitingForPlayerTurn(); }
 
 TEST(TurnLoop, ThePassesDecideWhichTasksFollow) {
@@ -116,6 +128,16 @@ TEST(TurnLoop, AKindAskedForWhileItRunsIsTheSameObjectRunAgainAfterwards) {
     board.Frame();
     EXPECT_EQ(board.trace, (Strings{G, M, R, W, W}));
     EXPECT_EQ(board.gameplay->GetCurrentTask(), running);
+
+    // A reused task is handed out as it was left, and is created only once.
+    auto first = board.gameplay->EmitTask<CountedTask>();
+    first->mark = 7;
+    board.gameplay->completeTasks.push_back(first);
+    auto reused = board.gameplay->EmitTask<CountedTask>();
+    EXPECT_EQ(reused, first);
+    EXPECT_EQ(reused->mark, 7);
+    EXPECT_EQ(reused->created, 1);
+    EXPECT_EQ(reused->gameplay(), board.gameplay);
 }
 
 TEST(TurnLoop, EachReactorResultDecidesWhatFollows) {
