@@ -3,6 +3,8 @@
 #include "platform/SceneObject.h"
 #include "platform/UIRect.h"
 #include "platform/ViewCamera.h"
+#include "serialization/Reader.h"
+#include "serialization/Writer.h"
 
 #include <algorithm>
 
@@ -55,10 +57,12 @@ void UIRoot::FitToCamera(const ViewCamera& camera) {
     if (!rect)
         rect = object->AddComponent<UIRect>();
 
-    float unitsPerPixel = camera.viewportHeight > 0 ? camera.ViewHeight() / camera.viewportHeight : 0.0f;
+    float layoutHeight = referenceHeight > 0 ? referenceHeight : camera.viewportHeight;
+    float layoutWidth = camera.viewportHeight > 0 ? layoutHeight * camera.viewportWidth / camera.viewportHeight : 0.0f;
+    float unitsPerLayout = layoutHeight > 0 ? camera.ViewHeight() / layoutHeight : 0.0f;
     Vector3 position(camera.position.x, camera.position.y, 0);
-    Vector3 scale(unitsPerPixel, unitsPerPixel, 1);
-    Vector2 size(camera.viewportWidth, camera.viewportHeight);
+    Vector3 scale(unitsPerLayout, unitsPerLayout, 1);
+    Vector2 size(layoutWidth, layoutHeight);
     Vector2 pivot(0.5f, 0.5f);
     bool changed = object->Position() != position || object->Scale() != scale ||
                    object->Rotation() != Quaternion::Identity() || rect->Size() != size ||
@@ -75,6 +79,16 @@ void UIRoot::FitToCamera(const ViewCamera& camera) {
     rect->pivot = pivot;
     for (auto& below : object->GetComponentsInChildren<UIRect>(true))
         below->NotifyDimensionsChanged();
+}
+
+void UIRoot::Serialize(Kovrel::Serialization::Writer& writer) const {
+    Component::Serialize(writer);
+    writer.Write("referenceHeight", referenceHeight);
+}
+
+void UIRoot::Deserialize(Kovrel::Serialization::Reader& reader) {
+    Component::Deserialize(reader);
+    reader.Read("referenceHeight", referenceHeight);
 }
 
 } // namespace Platform

@@ -208,19 +208,25 @@ TEST_F(ComposedPopupTest, AnchorsFollowTheScreen) {
     auto full = AssetCatalog::Main().Instantiate("UI.FullScreenHost", canvas);
     full->SetActive(true);
     auto panel = full->Find("Panel");
-    EXPECT_EQ(full->GetComponent<UIRect>()->Size(), Vector2(720, 1280));
+    auto sizeOf = [](const std::shared_ptr<SceneObject>& object) { return object->GetComponent<UIRect>()->Size(); };
+    EXPECT_EQ(sizeOf(full), Vector2(720, 1280));
     EXPECT_EQ(panel->GetComponent<UIRect>()->WorldRect(), Rect(-330, -580, 660, 1160));
+    // A square screen of 1000 pixels: the canvas stays 1280 units tall and grows as wide.
     camera.viewportWidth = 1000;
     camera.viewportHeight = 1000;
     camera.orthographicSize = 500;
     canvas->GetComponent<UIRoot>()->FitToCamera(camera);
-    EXPECT_EQ(full->GetComponent<UIRect>()->Size(), Vector2(1000, 1000));
-    EXPECT_EQ(panel->GetComponent<UIRect>()->WorldRect(), Rect(-470, -440, 940, 880));
+    EXPECT_EQ(sizeOf(canvas), Vector2(1280, 1280));
+    EXPECT_FLOAT_EQ(canvas->Scale().y, 1000.0f / 1280);
+    EXPECT_EQ(sizeOf(full), Vector2(1280, 1280));
+    EXPECT_EQ(sizeOf(panel), Vector2(1220, 1160));
+    EXPECT_EQ(panel->LocalPosition(), Vector3(0, 0, 0));
     // A point anchor keeps the size: the side panel keeps its width at the right edge, 20 in.
     auto sidebar = AssetCatalog::Main().Instantiate("UI.SidebarHost", canvas);
     sidebar->SetActive(true);
-    Rect side = sidebar->Find("Panel")->GetComponent<UIRect>()->WorldRect();
-    EXPECT_EQ(side, Rect(500 - 20 - 560, -480, 560, 960));
+    auto side = sidebar->Find("Panel");
+    EXPECT_EQ(sizeOf(side), Vector2(560, 1240));
+    EXPECT_EQ(side->LocalPosition(), Vector3(640 - 20, 0, 0));
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+#include "app/UIPreview.h"
+
+#include "meta/LifePopups.h"
+#include "meta/LifeSystem.h"
+#include "meta/LifeSystemData.h"
+#include "platform/AssetCatalog.h"
+#include "platform/ClipPlayer.h"
+#include "platform/FrameLoop.h"
+#include "platform/SaveContainer.h"
+#include "platform/SceneObject.h"
+#include "platform/ServiceIntegration.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TimeSource.h"
+#include "platform/UIInput.h"
+#include "platform/UILayout.h"
+#include "platform/UIRect.h"
+#include "platform/UIRoot.h"
+
+#include <algorithm>
+
+namespace Pindlewood {
+
+namespace {
+
+const Kovrel::DateTime Noon = Kovrel::DateTime::FromDate(2031, 6, 21, Kovrel::DateTimeKind::Utc) +
+                              Kovrel::TimeSpan::FromMinutes(12 * 60);
+
+} // namespace
+
+bool UIPreview::Open(const std::string& scene, float width, float height) {
+    auto known = Scenes();
+    if (std::find(known.begin(), known.end(), scene) == known.end())
+        return false;
+    auto& catalog = Platform::AssetCatalog::Main();
+    for (const char* name : {"UI.Canvas", "UI.PopupHost", "UI.LifeBar"})
+        if (!catalog.HasBody(name))
+            return false;
+
+    monotonicOverride = std::make_unique<Kovrel::MonotonicClockOverride>(monotonic);
+    // The lives of the preview, on its own clock, in a container that reads and writes nothing.
+    save = std::make_shared<Platform::SaveContainer>("Preview");
+    Platform::SaveContainer::SetMain(save);
+    clock = std::make_shared<Platform::ManualTimeSource>(Noon);
+    lives = std::make_shared<Kovrel::Features::LifeSystem>();
+    lives->active = true;
+    lives->SetTimeSource(clock);
+    Platform::ServiceIntegration::Install({lives});
+    auto data = Kovrel::Features::LifeSystem::data();
+    data->count = scene == "lifebar" ? 2 : 0;
+    data->lastBurn = Noon + Kovrel::TimeSpan::FromSeconds(-7 * 60 - 25);
+    lives->Initialize();
+
+    camera.viewportWidth = width;
+    camera.viewportHeight = height;
+    camera.orthographicSize = 5;
+    // A meadow behind the UI, as the map would be.
+    backdrop = Platform::SceneObject::Create("Backdrop");
+    auto sky = backdrop->AddComponent<Platform::SpriteRenderer>();
+    auto sprite = std::make_shared<Platform::Sprite>();
+    sprite->size = {camera.ViewWidth(), camera.ViewHeight()};
+    Platform::Gradient gradient;
+    gradient.SetKeys({{Platform::Color(0.55f, 0.78f, 0.52f), 0}, {Platform::Color(0.62f, 0.83f, 0.95f), 1}},
+                     {{1, 0}, {1, 1}});
+    sprite->gradient = gradient;
+    sky->SetSprite(sprite);
+
+    canvas = catalog.Instantiate("UI.Canvas");
+    canvas->GetComponent<Platform::UIRoot>()->FitToCamera(camera);
+    auto bar = catalog.Instantiate("UI.LifeBar", canvas);
+    auto barRect = canvas->GetComponent<Platform::UIRect>()->Size();
+    bar->SetLocalPosition({0, barRect.y / 2 - 110, 0});
+    catalog.Instantiate("UI.PopupHost", canvas);
+    if (scene == "nolife")
+        std::make_shared<Kovrel::Features::NoLifePopup>()->Show("Popup");
+    return true;
+}
+
+UIPreview::~UIPreview() {
+    if (canvas)
+        canvas->Destroy();
+    if (backdrop)
+        backdrop->Destroy();
+    Platform::ServiceIntegration::Uninstall();
+    if (save)
+        Platform::SaveContainer::SetMain(nullptr);
+    monotonicOverride.reset();
+}
+
+void UIPreview::Step(float deltaSeconds) {
+    // The window keeps the camera at its size: the canvas and the backdrop follow it.
+    auto root = canvas->GetComponent<Platform::UIRoot>();
+    Platform::Vector2 before = canvas->GetComponent<Platform::UIRect>()->Size();
+    root->FitToCamera(camera);
+    if (canvas->GetComponent<Platform::UIRect>()->Size() != before)
+        Platform::UILayoutGroup::RebuildAll(*canvas);
+    if (auto sky = backdrop->GetComponent<Platform::SpriteRenderer>()->GetSprite())
+        sky->size = {camera.ViewWidth(), camera.ViewHeight()};
+    Platform::UIInput::Process(touches);
+    monotonic.Advance(deltaSeconds);
+    clock->Advance(Kovrel::TimeSpan::FromSeconds(deltaSeconds));
+    Platform::ClipPlayer::AdvanceAll(deltaSeconds);
+    Platform::FrameLoop::Step(deltaSeconds);
+    touches.EndFrame();
+}
+
+std::vector<std::shared_ptr<Platform::SceneObject>> UIPreview::Roots() const { return {backdrop, canvas}; }
+
+} // namespace Pindlewood

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/TouchTracker.h"
+#include "platform/ViewCamera.h"
+#include "utility/IClock.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kovrel::Features {
+class LifeSystem;
+}
+namespace Platform {
+class ManualTimeSource;
+class SaveContainer;
+class SceneObject;
+} // namespace Platform
+
+// A look at the game's UI outside the game: the shipped canvas with its popup hosts and the life
+// bar, set up in one of a few fixed states on a clock of its own, for screenshots and checks.
+// The player's save is never touched: the lives live in a save container that is never read or
+// written. Time gates run on a monotonic clock that moves with the preview's frames, so frame N is
+// the same picture at every run. Each frame takes the UI's share of the touches, then moves its
+// clocks, the clip players and the game's frame loop, in that order. The window drives it through pindlewood_ui_preview;
+// checks drive it headless.
+namespace Pindlewood {
+
+class UIPreview {
+public:
+    // "lifebar": the bar with two of five lives and the third recovering; "nolife": no life
+    // left and the no-life popup up.
+    static std::vector<std::string> Scenes() { return {"lifebar", "nolife"}; }
+
+    // False when the scene is unknown or the catalogue lacks the UI templates.
+    bool Open(const std::string& scene, float width, float height);
+    UIPreview() = default;
+    UIPreview(const UIPreview&) = delete;
+    UIPreview& operator=(const UIPreview&) = delete;
+    ~UIPreview();
+
+    void Step(float deltaSeconds);
+    Platform::ViewCamera& Camera() { return camera; }
+    Platform::TouchTracker& Touches() { return touches; }
+    std::vector<std::shared_ptr<Platform::SceneObject>> Roots() const;
+    // The canvas the UI stands on; none before Open.
+    const std::shared_ptr<Platform::SceneObject>& Canvas() const { return canvas; }
+
+private:
+    Platform::ViewCamera camera;
+    Platform::TouchTracker touches;
+    std::shared_ptr<Platform::SceneObject> canvas;
+    std::shared_ptr<Platform::SceneObject> backdrop;
+    std::shared_ptr<Platform::ManualTimeSource> clock;
+    std::shared_ptr<Kovrel::Features::LifeSystem> lives;
+    std::shared_ptr<Platform::SaveContainer> save;
+    Kovrel::ManualClock monotonic;
+    std::unique_ptr<Kovrel::MonotonicClockOverride> monotonicOverride;
+};
+
+} // namespace Pindlewood
