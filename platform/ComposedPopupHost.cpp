@@ -113,14 +113,19 @@ Kovrel::Routine ComposedPopupHost::Presenting(std::weak_ptr<ComposedPopupHost> s
         auto object = host->Owner();
         host.reset();
         if (shown->current) {
-            co_yield Play(object, "Show");
+            // Named before they are yielded: g++ 12 destroys temporaries of a co_yield twice.
+            auto showing = Play(object, "Show");
+            co_yield showing;
             auto up = [self, shown] {
                 auto held = self.lock();
                 return shown->current && held && !held->IsDestroyed();
             };
             co_yield Kovrel::WaitWhile(up);
-            if (auto held = self.lock(); held && !held->IsDestroyed())
-                co_yield Play(object, "Hide");
+            if (auto held = self.lock(); held && !held->IsDestroyed()) {
+                held.reset();
+                auto hiding = Play(object, "Hide");
+                co_yield hiding;
+            }
         }
         host = self.lock();
         if (!host || host->IsDestroyed())

@@ -10,12 +10,16 @@ namespace Platform {
 namespace {
 
 Kovrel::Routine PlayOn(std::shared_ptr<SceneObject> object, std::string clip) {
-    if (auto player = object->GetComponent<ClipPlayer>(); player && player->HasClip(clip))
-        co_yield player->PlayAndWait(clip);
+    // Named before it is yielded: g++ 12 destroys temporaries of a co_yield expression twice.
+    if (auto player = object->GetComponent<ClipPlayer>(); player && player->HasClip(clip)) {
+        auto playing = player->PlayAndWait(clip);
+        co_yield playing;
+    }
 }
 
 Kovrel::Routine HideAfter(std::shared_ptr<SceneObject> object) {
-    co_yield PlayOn(object, "Hide");
+    auto hiding = PlayOn(object, "Hide");
+    co_yield hiding;
     if (!object->IsDestroyed())
         object->SetActive(false);
 }

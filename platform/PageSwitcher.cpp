@@ -118,7 +118,8 @@ Kovrel::Routine PageSwitcher::Switch(std::shared_ptr<Page> page, bool immediate)
     if (!page->IsShown() || old != page)
         moves.push_back(page->Showing());
     std::erase_if(moves, [](const Kovrel::Routine& move) { return move.IsDone(); });
-    co_yield RoutineScheduler::Parallel(std::move(moves));
+    auto both = RoutineScheduler::Parallel(std::move(moves));
+    co_yield both;
 }
 
 } // namespace Platform

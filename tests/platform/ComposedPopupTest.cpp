@@ -5,6 +5,8 @@
 #include "platform/ComposedPopupHost.h"
 #include "platform/EngineTime.h"
 #include "platform/GlobalScheduler.h"
+#include "platform/Page.h"
+#include "platform/PageSwitcher.h"
 #include "platform/RefreshAllUI.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
@@ -227,6 +229,38 @@ TEST_F(ComposedPopupTest, AnchorsFollowTheScreen) {
     auto side = sidebar->Find("Panel");
     EXPECT_EQ(sizeOf(side), Vector2(560, 1240));
     EXPECT_EQ(side->LocalPosition(), Vector3(640 - 20, 0, 0));
+}
+
+// The shipped UI has every page the game switches between, the map by default, and the four
+// popup hosts; a page switch plays the clips of both pages and ends with the new one shown.
+TEST_F(ComposedPopupTest, TheShippedPagesAndHosts) {
+    auto pages = AssetCatalog::Main().Instantiate("UI.Pages", canvas);
+    ASSERT_TRUE(pages);
+    for (const char* name : {"UI.OfferHost", "UI.FullScreenHost", "UI.SidebarHost"})
+        ASSERT_TRUE(AssetCatalog::Main().Instantiate(name, canvas)) << name;
+    auto& switcher = PageSwitcher::Current();
+    switcher.HideAll();
+    std::vector<std::string> ids;
+    for (auto& page : switcher.Pages())
+        ids.push_back(page->ID());
+    EXPECT_EQ(ids, (std::vector<std::string>{"Loading", "Map", "LevelSelected", "Field", "LevelComplete",
+                                             "LevelFailed", "GoalsAreReached", "Pause", "Boosters", "Store"}));
+    ASSERT_TRUE(switcher.DefaultPage());
+    EXPECT_EQ(switcher.DefaultPage()->ID(), "Map");
+    for (const char* id : {"Popup", "Offer", "FullScreen", "Sidebar"})
+        EXPECT_TRUE(ComposedPopupHost::Find(id)) << id;
+
+    GlobalScheduler::Update().Start(switcher.Show("Loading", true));
+    auto toField = switcher.Show("Field");
+    auto switching = GlobalScheduler::Update().Start(std::move(toField));
+    EXPECT_TRUE(switcher.IsAnimating());
+    Frames(10);
+    EXPECT_FALSE(GlobalScheduler::Update().IsRunning(switching));
+    EXPECT_FALSE(switcher.IsAnimating());
+    EXPECT_TRUE(switcher.GetPage("Field")->IsShown());
+    EXPECT_FALSE(switcher.GetPage("Loading")->IsShown());
+    EXPECT_EQ(switcher.GetPage("Field")->Owner()->Scale(), Vector3(1, 1, 1));
+    switcher.HideAll();
 }
 
 } // namespace
