@@ -2,10 +2,17 @@
 
 #include "presentation/AnimationEffectLogicProvider.h"
 #include "presentation/AnimationEvent.h"
+#include "presentation/FeedLineEffect.h"
+#include "presentation/FlyEffectLogicProvider.h"
+#include "presentation/LinedExplosionLogicProvider.h"
+#include "presentation/NodeEffect.h"
 #include "presentation/ParticlesEffectLogicProvider.h"
 #include "presentation/RepaintEffectLogicProvider.h"
+#include "presentation/SlotHighlighterLogicProvider.h"
 #include "presentation/SlotRenderer.h"
 #include "presentation/SoundEffectLogicProvider.h"
+#include "presentation/TransitionEffectLogicProvider.h"
+#include "platform/ChainLine.h"
 #include "presentation/SlotsBody.h"
 #include "utility/TypeCatalog.h"
 
@@ -23,7 +30,24 @@ void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<SoundEffectLogicProvider, IEffectLogicProvider>(game, "Kovrel.Effects.SoundEffectLogicProvider");
     catalog.Register<ParticlesEffectLogicProvider, IEffectLogicProvider>(game, "Kovrel.Effects.ParticlesEffectLogicProvider");
     catalog.Register<RepaintEffectLogicProvider, IEffectLogicProvider>(game, "Kovrel.Effects.RepaintEffectLogicProvider");
+    catalog.Register<NodeEffect, IEffectLogicProvider>(game, "Kovrel.Effects.NodeEffect");
+    catalog.Register<FeedLineEffect, IEffectLogicProvider>(game, "Kovrel.Effects.FeedLineEffect");
+    catalog.Register<FlyEffectLogicProvider, IEffectLogicProvider>(game, "KMatchThree.Core.FlyEffectLogicProvider");
+    catalog.Register<TransitionEffectLogicProvider, IEffectLogicProvider>(
+        game, "KMatchThree.Core.TransitionEffectLogicProvider");
+    catalog.Register<LinedExplosionLogicProvider, IEffectLogicProvider>(game,
+                                                                       "Kovrel.Effects.LinedExplosionLogicProvider");
+    catalog.Register<SlotHighlighterLogicProvider, IEffectLogicProvider>(
+        game, "Kovrel.Effects.SlotHighlighterLogicProvider");
     catalog.Register<AnimationEvent, Platform::Component>(game, "Kovrel.Effects.AnimationEvent");
+    // What makes a body one of theirs.
+    catalog.Register<NodeEffectTag, Platform::Component>(game, "Kovrel.Effects.NodeEffectTag");
+    catalog.Register<FeedLineEffectTag, Platform::Component>(game, "Kovrel.Effects.FeedLineEffectTag");
+    catalog.Register<FlyEffectInfo, Platform::Component>(game, "Kovrel.Effects.FlyEffectInfo");
+    catalog.Register<TransitionEffectInfo, Platform::Component>(game, "Kovrel.Effects.TransitionEffectInfo");
+    catalog.Register<LinedExplosionEffect, Platform::Component>(game, "Kovrel.Effects.LinedExplosionEffect");
+    catalog.Register<SlotHighlighterEffectTag, Platform::Component>(game, "Kovrel.Effects.SlotHighlighterEffectTag");
+    catalog.Register<Platform::ChainLine, Platform::Component>(game, "Platform.ChainLine");
     catalog.Register<SlotRenderer, Platform::ShapeMeshBuilder, IFieldAreaRenderer>(
         game, "KMatchThree.Core.SlotRenderer");
 }
