@@ -13,8 +13,17 @@
 #include "level/ChipMixRecipe.h"
 #include "level/ExplosionMix.h"
 #include "level/IMixableChip.h"
+#include "level/ISlotRatingProvider.h"
+#include "level/JumpingBomb.h"
+#include "level/JumpingMix.h"
+#include "level/LineExplosionMix.h"
+#include "level/LinedBomb.h"
+#include "level/LinedBombHit.h"
 #include "level/MatchThreeGameplay.h"
 #include "level/MixableChipMix.h"
+#include "level/NodeBomb.h"
+#include "level/NodeBombHit.h"
+#include "level/SlotRating.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionSizeVariable.h"
 #include "level/FieldBooster.h"
@@ -59,6 +68,20 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ChipMix, LevelContent>(game, "KMatchThree.Core.ChipMix").Abstract();
     catalog.Register<MixableChipMix, ChipMix>(game, "KMatchThree.Core.MixableChipMix");
     catalog.Register<ExplosionMix, ChipMix>(game, "KMatchThree.Core.ExplosionMix");
+
+    // The lined, jumping and node bombs, their hits and mixes.
+    catalog.Register<ISlotRatingProvider>(game, "KMatchThree.Core.ISlotRatingProvider").Interface();
+    catalog.Register<LinedBomb, BombChipBase, IColored>(game, "KMatchThree.Core.LinedBomb");
+    catalog.Register<LinedBombHit, BombHitBase>(game, "KMatchThree.Core.LinedBombHit");
+    catalog.Register<LineExplosionMix, ChipMix>(game, "KMatchThree.Core.LineExplosionMix");
+    catalog.Register<JumpingBomb, BombChipBase, IMixableChip>(game, "KMatchThree.Core.JumpingBomb");
+    catalog.Register<JumpingColoredBomb, JumpingBomb, IColored>(game, "KMatchThree.Core.JumpingColoredBomb");
+    catalog.Register<SlotRating, LevelContent, ISlotRatingProvider>(game, "KMatchThree.Core.JumpingBomb+SlotRating");
+    catalog.Register<JumpingMix, ChipMix>(game, "KMatchThree.Core.JumpingMix");
+    catalog.Register<NodeBombBase, BombChipBase>(game, "KMatchThree.Core.NodeBombBase").Abstract();
+    catalog.Register<NodeBomb, NodeBombBase, IMixableChip>(game, "KMatchThree.Core.NodeBomb");
+    catalog.Register<ColorNodeBomb, NodeBomb, IColored>(game, "KMatchThree.Core.ColorNodeBomb");
+    catalog.Register<NodeBombHit, BombHitBase>(game, "KMatchThree.Core.NodeBombHit");
 
     // The turn loop's tasks; the gameplay queues the first of them by its name.
     using InternalTask = LevelGameplay::InternalTask;
