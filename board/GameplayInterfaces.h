@@ -14,8 +14,9 @@ namespace KMatchThree::Core {
 // An object that can explain why the level failed.
 class IFailReason : public virtual Kovrel::Object {
 public:
-    // The player's text of the reason; empty when it has none to give.
-    virtual std::string GetFailReason() const = 0;
+    // The player's text of the reason; empty when it has none to give. Not const: answering may
+    // settle state the source latches (a goal that finds itself complete).
+    virtual std::string GetFailReason() = 0;
 };
 
 // One goal of the level. A goal may latch: once complete it stays complete.

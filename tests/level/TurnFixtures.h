@@ -73,7 +73,7 @@ public:
     std::string reason;
     bool IsComplete() override { return complete; }
     bool IsFailed() override { return failed; }
-    std::string GetFailReason() const override { return reason; }
+    std::string GetFailReason() override { return reason; }
     std::shared_ptr<Platform::EntityBody> EmitBody() override { return nullptr; }
 };
 
