@@ -49,6 +49,9 @@ void LevelGoal::EmitCounters() {
         counterBodies.push_back(counter);
         counter->Show();
         OnCounterCreated(counter);
+        // What is left shows from the start; whether the goal is complete is asked only by the
+        // refreshes, once the field stands.
+        counter->ShowValue(GetCounterValue());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TaggedBehaviour.h"
+#include "utility/Routine.h"
 
 #include <memory>
 #include <string>

@@ -25,17 +25,25 @@
 #include "level/NodeBombHit.h"
 #include "level/SlotRating.h"
 #include "level/BuildLevelNode.h"
+#include "level/CollectionGoal.h"
 #include "level/CollectionSizeVariable.h"
+#include "level/ColorCollectionGoal.h"
+#include "level/CombinationsGoal.h"
+#include "level/ContentCollectionGoal.h"
 #include "level/FieldBooster.h"
 #include "level/GravityTask.h"
 #include "level/PuzzleSpace.h"
 #include "platform/SpaceContext.h"
 #include "level/LevelCompleteTask.h"
 #include "level/LevelFailedTask.h"
+#include "level/LevelGoal.h"
+#include "level/LevelGoalContainer.h"
+#include "level/LevelGoalCounter.h"
 #include "level/LevelScriptPipeline.h"
 #include "level/MatchingTask.h"
 #include "level/ReactionTask.h"
 #include "level/ScoreBar.h"
+#include "level/StarGoal.h"
 #include "level/StarNotch.h"
 #include "level/WaitTask.h"
 #include "serialization/ISerializable.h"
@@ -51,6 +59,22 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<BoosterSetVariable, ContentInfoVariable>(game, "KMatchThree.Core.BoosterSetVariable");
     catalog.Register<CollectionSizeVariable, ContentInfoVariable>(game,
                                                                   "KMatchThree.Core.CollectionSizeVariable");
+
+    // The level's goals, which the field finds through the gameplay's interfaces, and their
+    // counters on the field's page.
+    catalog.Register<ISlotRatingProvider>(game, "KMatchThree.Core.ISlotRatingProvider").Interface();
+    catalog.Register<LevelGoal, LevelExtension, ILevelGoal, IFailReason, Platform::ILocalized>(
+               game, "KMatchThree.Core.LevelGoal")
+        .Abstract();
+    catalog.Register<LevelGoalWithIcon, LevelGoal>(game, "KMatchThree.Core.LevelGoalWithIcon").Abstract();
+    catalog.Register<CombinationsGoal, LevelGoalWithIcon>(game, "KMatchThree.Core.CombinationsGoal");
+    catalog.Register<StarGoal, LevelGoalWithIcon, ISlotRatingProvider>(game, "KMatchThree.Core.StarGoal");
+    catalog.Register<CollectionGoal, LevelGoal, ISlotRatingProvider>(game, "KMatchThree.Core.CollectionGoal")
+        .Abstract();
+    catalog.Register<ColorCollectionGoal, CollectionGoal>(game, "KMatchThree.Core.ColorCollectionGoal");
+    catalog.Register<ContentCollectionGoal, CollectionGoal>(game, "KMatchThree.Core.ContentCollectionGoal");
+    catalog.Register<LevelGoalContainer, Platform::TaggedBehaviour>(game, "KMatchThree.Core.LevelGoalContainer");
+    catalog.Register<LevelGoalCounter, Platform::TaggedBehaviour>(game, "KMatchThree.Core.LevelGoalCounter");
 
     catalog.Register<BuildLevelNode, LevelScriptNode>(game, "KMatchThree.Core.BuildLevelNode");
 
@@ -70,7 +94,6 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ExplosionMix, ChipMix>(game, "KMatchThree.Core.ExplosionMix");
 
     // The lined, jumping and node bombs, their hits and mixes.
-    catalog.Register<ISlotRatingProvider>(game, "KMatchThree.Core.ISlotRatingProvider").Interface();
     catalog.Register<LinedBomb, BombChipBase, IColored>(game, "KMatchThree.Core.LinedBomb");
     catalog.Register<LinedBombHit, BombHitBase>(game, "KMatchThree.Core.LinedBombHit");
     catalog.Register<LineExplosionMix, ChipMix>(game, "KMatchThree.Core.LineExplosionMix");

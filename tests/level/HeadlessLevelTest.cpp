@@ -73,7 +73,7 @@ public:
     int target = 0;
     bool IsComplete() override { return gameplay() && gameplay()->score && gameplay()->score->Value() >= target; }
     bool IsFailed() override { return false; }
-    std::string GetFailReason() const override { return "Score " + std::to_string(target) + " points"; }
+    std::string GetFailReason() override { return "Score " + std::to_string(target) + " points"; }
     std::shared_ptr<Platform::EntityBody> EmitBody() override { return nullptr; }
 };
 
