@@ -5,6 +5,7 @@
 #include "meta/LifeSystemData.h"
 #include "platform/AssetCatalog.h"
 #include "platform/ClipPlayer.h"
+#include "platform/ComposedPopup.h"
 #include "platform/FrameLoop.h"
 #include "platform/SaveContainer.h"
 #include "platform/SceneObject.h"
@@ -15,6 +16,8 @@
 #include "platform/UILayout.h"
 #include "platform/UIRect.h"
 #include "platform/UIRoot.h"
+#include "platform/UIScrollView.h"
+#include "platform/UIValueSelector.h"
 
 #include <algorithm>
 
@@ -24,6 +27,23 @@ namespace {
 
 const Kovrel::DateTime Noon = Kovrel::DateTime::FromDate(2031, 6, 21, Kovrel::DateTimeKind::Utc) +
                               Kovrel::TimeSpan::FromMinutes(12 * 60);
+
+// The controls a side page is built from, in a scrolling column: a choice, two sliders, a switch
+// and buttons, more than the column shows at once.
+class ControlsPage final : public Platform::ComposedPopup {
+protected:
+    void Building() override {
+        AddTitle("Settings");
+        auto column = AddScroll()->Content();
+        if (auto language = AddValueSelector("Language", nullptr, column))
+            language->SetOptions({"English<br><size=60%>English</size>"});
+        AddSlider("Music", 0, 1, 0.7f, nullptr, column);
+        AddSlider("Sounds", 0, 1, 0.35f, nullptr, column);
+        AddToggle("Vibration", true, nullptr, column);
+        for (const char* caption : {"Restart", "Leave the level", "Account", "Support", "Privacy policy"})
+            AddButton(caption, nullptr, column);
+    }
+};
 
 } // namespace
 
@@ -72,6 +92,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     catalog.Instantiate("UI.PopupHost", canvas);
     if (scene == "nolife")
         std::make_shared<Kovrel::Features::NoLifePopup>()->Show("Popup");
+    if (scene == "controls" && catalog.Instantiate("UI.SidebarHost", canvas))
+        std::make_shared<ControlsPage>()->Show("Sidebar");
     return true;
 }
 

@@ -29,8 +29,9 @@ namespace Pindlewood {
 class UIPreview {
 public:
     // "lifebar": the bar with two of five lives and the third recovering; "nolife": no life
-    // left and the no-life popup up.
-    static std::vector<std::string> Scenes() { return {"lifebar", "nolife"}; }
+    // left and the no-life popup up; "controls": a side page of the controls pages are built
+    // from (a choice, sliders, a switch, buttons in a scrolling column).
+    static std::vector<std::string> Scenes() { return {"lifebar", "nolife", "controls"}; }
 
     // False when the scene is unknown or the catalogue lacks the UI templates.
     bool Open(const std::string& scene, float width, float height);

@@ -8,6 +8,10 @@
 #include "platform/TextTable.h"
 #include "platform/UIGraphic.h"
 #include "platform/UILayout.h"
+#include "platform/UIScrollView.h"
+#include "platform/UISlider.h"
+#include "platform/UIToggle.h"
+#include "platform/UIValueSelector.h"
 #include "utility/KDebug.h"
 
 namespace Platform {
@@ -141,6 +145,67 @@ std::shared_ptr<SceneObject> ComposedPopup::AddFlexibleSpace(float weight, const
 
 std::shared_ptr<SceneObject> ComposedPopup::AddHorizontalLayout(const std::shared_ptr<SceneObject>& parent) {
     return AddElement(HorizontalLayoutTemplate, parent);
+}
+
+namespace {
+
+// The element's part of kind T (on it or under it), its title label (the first text label)
+// given the text; none when the template lacks the part.
+template <class T> std::shared_ptr<T> Titled(const std::shared_ptr<SceneObject>& element, std::string title) {
+    if (!element)
+        return nullptr;
+    auto part = element->GetComponentInChildren<T>(true);
+    if (!part)
+        Kovrel::KDebug::Log::Error("The element template \"" + element->Name() + "\" lacks its control");
+    else if (auto label = element->GetComponentInChildren<TextLabel>(true))
+        label->SetText(std::move(title));
+    return part;
+}
+
+} // namespace
+
+std::shared_ptr<UIScrollView> ComposedPopup::AddScroll(const std::shared_ptr<SceneObject>& parent) {
+    auto element = AddElement(ScrollTemplate, parent);
+    auto scroll = element ? element->GetComponent<UIScrollView>() : nullptr;
+    if (!scroll)
+        return nullptr;
+    LayoutOf(*element)->flexibleHeight = 1;
+    return scroll;
+}
+
+std::shared_ptr<UISlider> ComposedPopup::AddSlider(std::string title, float min, float max, float value,
+                                                   std::function<void(float)> changed,
+                                                   const std::shared_ptr<SceneObject>& parent) {
+    auto slider = Titled<UISlider>(AddElement(SliderTemplate, parent), std::move(title));
+    if (!slider)
+        return nullptr;
+    slider->minValue = min;
+    slider->maxValue = max;
+    slider->SetValueWithoutNotify(value);
+    if (changed)
+        slider->onValueChanged.Add(std::move(changed));
+    return slider;
+}
+
+std::shared_ptr<UIToggle> ComposedPopup::AddToggle(std::string title, bool isOn, std::function<void(bool)> changed,
+                                                   const std::shared_ptr<SceneObject>& parent) {
+    auto toggle = Titled<UIToggle>(AddElement(ToggleTemplate, parent), std::move(title));
+    if (!toggle)
+        return nullptr;
+    toggle->SetIsOnWithoutNotify(isOn);
+    if (changed)
+        toggle->onValueChanged.Add(std::move(changed));
+    return toggle;
+}
+
+std::shared_ptr<UIValueSelector> ComposedPopup::AddValueSelector(std::string title, std::function<void(int)> selected,
+                                                                 const std::shared_ptr<SceneObject>& parent) {
+    auto selector = Titled<UIValueSelector>(AddElement(ValueSelectorTemplate, parent), std::move(title));
+    if (!selector)
+        return nullptr;
+    if (selected)
+        selector->onSelected.Add(std::move(selected));
+    return selector;
 }
 
 AcceptPopup::AcceptPopup(std::string text, std::string caption, std::function<void()> accepted)

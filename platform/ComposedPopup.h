@@ -10,7 +10,8 @@
 // A page of a composed popup host ("Popup", "Sidebar", "FullScreen", "Offer"): a popup built
 // from elements when its host shows it, top to bottom in the host's panel. A kind of page
 // derives from it and adds its elements in Building: a title, texts, images, buttons, spaces,
-// rows, or any element template of the catalogue by name. A shown page is current until it is
+// rows, a scrolling column, sliders, switches, choices, or any element template of the
+// catalogue by name. A shown page is current until it is
 // closed (Close, its close button, a tap on the backdrop when it closes on the background); the
 // host then plays its hide, removes the elements and shows the next page waiting. While it is
 // shown, every refresh of all UI reaches its Refresh. Pages are held by shared pointers; main
@@ -22,6 +23,10 @@ class ComposedPopupHost;
 class SceneObject;
 class TextLabel;
 class UIGraphic;
+class UIScrollView;
+class UISlider;
+class UIToggle;
+class UIValueSelector;
 
 class ComposedPopup : public std::enable_shared_from_this<ComposedPopup> {
 public:
@@ -32,6 +37,10 @@ public:
     inline static const std::string ButtonTemplate = "ComposedButton";
     inline static const std::string SpaceTemplate = "ComposedSpace";
     inline static const std::string HorizontalLayoutTemplate = "ComposedHorizontalLayout";
+    inline static const std::string ScrollTemplate = "ComposedScroll";
+    inline static const std::string SliderTemplate = "ComposedSlider";
+    inline static const std::string ToggleTemplate = "ComposedToggle";
+    inline static const std::string ValueSelectorTemplate = "ComposedValueSelector";
 
     virtual ~ComposedPopup() = default;
     ComposedPopup(const ComposedPopup&) = delete;
@@ -91,6 +100,20 @@ protected:
     std::shared_ptr<SceneObject> AddFlexibleSpace(float weight = 1, const std::shared_ptr<SceneObject>& parent = nullptr);
     // A row that lays its elements out side by side.
     std::shared_ptr<SceneObject> AddHorizontalLayout(const std::shared_ptr<SceneObject>& parent = nullptr);
+    // A scrolling column that takes the height left (flexible height 1); elements added with its
+    // content object as their parent go into it.
+    std::shared_ptr<UIScrollView> AddScroll(const std::shared_ptr<SceneObject>& parent = nullptr);
+    // A titled slider from `min` to `max` at `value`; each change by the player runs `changed`.
+    std::shared_ptr<UISlider> AddSlider(std::string title, float min, float max, float value,
+                                        std::function<void(float)> changed,
+                                        const std::shared_ptr<SceneObject>& parent = nullptr);
+    // A titled on-off switch, set without telling `changed`; each flip runs `changed`.
+    std::shared_ptr<UIToggle> AddToggle(std::string title, bool isOn, std::function<void(bool)> changed,
+                                        const std::shared_ptr<SceneObject>& parent = nullptr);
+    // A titled choice among options, filled later (UIValueSelector::SetOptions); each choice by
+    // the player runs `selected` with its index.
+    std::shared_ptr<UIValueSelector> AddValueSelector(std::string title, std::function<void(int)> selected,
+                                                      const std::shared_ptr<SceneObject>& parent = nullptr);
 
     // An action that runs `action` on this page while it is alive (buttons hold pages weakly).
     std::function<void()> Weakly(std::function<void(ComposedPopup&)> action);

@@ -36,6 +36,10 @@
 #include "platform/TintRepaint.h"
 #include "platform/TintScheme.h"
 #include "platform/UIAnchors.h"
+#include "platform/UIScrollView.h"
+#include "platform/UISlider.h"
+#include "platform/UIToggle.h"
+#include "platform/UIValueSelector.h"
 #include "platform/UIGraphic.h"
 #include "platform/UILayout.h"
 #include "platform/UIRect.h"
@@ -81,6 +85,10 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<UILayoutElement, Component>(framework, "Platform.UILayoutElement");
     catalog.Register<UILayoutGroup, Component>(framework, "Platform.UILayoutGroup");
     catalog.Register<ActionButton, TaggedBehaviour>(framework, "Platform.ActionButton");
+    catalog.Register<UISlider, Component>(framework, "Platform.UISlider");
+    catalog.Register<UIToggle, Component>(framework, "Platform.UIToggle");
+    catalog.Register<UIValueSelector, Component>(framework, "Platform.UIValueSelector");
+    catalog.Register<UIScrollView, Component>(framework, "Platform.UIScrollView");
     catalog.Register<Page, TaggedBehaviour>(framework, "Platform.Page");
     catalog.Register<VirtualScrollList, TaggedBehaviour>(framework, "Platform.VirtualScrollList");
     catalog.Register<TintSchemeTarget, Component>(framework, "Platform.TintSchemeTarget");

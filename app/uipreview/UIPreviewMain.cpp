@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* Usage = R"(Usage: pindlewood_ui_preview [options] SCENE
 Shows the game's UI in one of its fixed states: SCENE is "lifebar" (two of five lives, the third
-on its way) or "nolife" (no life left and the no-life popup up).
+on its way), "nolife" (no life left and the no-life popup up) or "controls" (a side page of
+sliders, a switch, a choice and buttons).
 )";
 
 int Refuse(const std::string& reason) {

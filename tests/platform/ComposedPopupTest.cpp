@@ -16,6 +16,10 @@
 #include "platform/UIInput.h"
 #include "platform/UIRect.h"
 #include "platform/UIRoot.h"
+#include "platform/UIScrollView.h"
+#include "platform/UISlider.h"
+#include "platform/UIToggle.h"
+#include "platform/UIValueSelector.h"
 #include "platform/ViewCamera.h"
 #include "tests/platform/LogCapture.h"
 
@@ -91,6 +95,19 @@ protected:
             UIInput::Process(touches);
             touches.EndFrame();
         }
+    }
+
+    void Drag(Vector2 from, Vector2 by) {
+        for (auto [at, phase] : {std::pair{from, TouchPhase::Began}, std::pair{from + by, TouchPhase::Moved},
+                                 std::pair{from + by, TouchPhase::Ended}}) {
+            touches.Inject({0, at, false, phase});
+            UIInput::Process(touches);
+            touches.EndFrame();
+        }
+    }
+    static Vector2 CentreOf(const std::shared_ptr<SceneObject>& object) {
+        Rect area = object->GetComponent<UIRect>()->WorldRect();
+        return {area.x + area.width / 2, area.y + area.height / 2};
     }
 
     ViewCamera camera;
@@ -261,6 +278,108 @@ TEST_F(ComposedPopupTest, TheShippedPagesAndHosts) {
     EXPECT_FALSE(switcher.GetPage("Loading")->IsShown());
     EXPECT_EQ(switcher.GetPage("Field")->Owner()->Scale(), Vector3(1, 1, 1));
     switcher.HideAll();
+}
+
+// A page of controls, as the settings page builds them: a choice, a slider and a switch at the
+// top of a scrolling column that holds more buttons than the view has room for.
+class ControlsPage final : public ComposedPopup {
+public:
+    std::vector<std::string> calls;
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UIValueSelector> selector;
+    std::shared_ptr<UISlider> slider;
+    std::shared_ptr<UIToggle> toggle;
+    std::vector<std::shared_ptr<ActionButton>> buttons;
+
+protected:
+    void Building() override {
+        AddTitle("Settings");
+        scroll = AddScroll();
+        auto column = scroll->Content();
+        selector = AddValueSelector("Language", [this](int i) { calls.push_back("language " + std::to_string(i)); },
+                                    column);
+        slider = AddSlider("Music", 0, 1, 0.5f, [this](float v) { calls.push_back("music " + std::to_string(v)); },
+                           column);
+        toggle = AddToggle("Vibration", true, [this](bool on) { calls.push_back(on ? "vibe on" : "vibe off"); },
+                           column);
+        for (int i = 0; i < 8; ++i)
+            buttons.push_back(AddButton("Button " + std::to_string(i),
+                                        [this, i] { calls.push_back("button " + std::to_string(i)); }, column));
+    }
+};
+
+TEST_F(ComposedPopupTest, SlidersSwitchesChoicesAndAScrollingColumn) {
+    auto page = std::make_shared<ControlsPage>();
+    ASSERT_TRUE(page->Show("Popup"));
+    Frames(10);
+    ASSERT_TRUE(page->scroll && page->selector && page->slider && page->toggle);
+    // Set up without telling anyone.
+    EXPECT_EQ(page->calls, std::vector<std::string>{});
+    EXPECT_EQ(page->selector->Owner()->Find("Title")->GetComponent<TextLabel>()->Text(), "Language");
+
+    // The choice shows its option and steps round the list both ways.
+    page->selector->SetOptions({"English", "Deutsch", "Fran\u00e7ais"}, 1);
+    auto shown = page->selector->Owner()->Find("Row/Value/Text")->GetComponent<TextLabel>();
+    EXPECT_EQ(shown->Text(), "Deutsch");
+    auto next = page->selector->Owner()->Find("Row/Next");
+    Tap(CentreOf(next));
+    Tap(CentreOf(next));
+    Tap(CentreOf(page->selector->Owner()->Find("Row/Previous")));
+    EXPECT_EQ(page->selector->Selected(), 2);
+    EXPECT_EQ(shown->Text(), "Fran\u00e7ais");
+
+    // The slider takes the value where it is tapped and follows a drag, held to its range; its
+    // fill reaches the value and its handle stands there.
+    auto track = page->slider->Owner();
+    Rect area = track->GetComponent<UIRect>()->WorldRect();
+    Tap({area.x + area.width * 0.75f, area.y + area.height / 2});
+    EXPECT_FLOAT_EQ(page->slider->Value(), 0.75f);
+    EXPECT_FLOAT_EQ(track->Find("Fill")->GetComponent<UIRect>()->WorldRect().width, area.width * 0.75f);
+    EXPECT_FLOAT_EQ(CentreOf(track->Find("Handle")).x, area.x + area.width * 0.75f);
+    Drag({area.x + area.width * 0.75f, area.y + area.height / 2}, {-area.width / 2, 0});
+    EXPECT_NEAR(page->slider->Value(), 0.25f, 1e-5f);
+    page->slider->SetValue(7);
+    EXPECT_FLOAT_EQ(page->slider->Value(), 1);
+    page->slider->SetValueWithoutNotify(0);
+
+    // The switch flips on a tap, showing its state.
+    auto knob = page->toggle->Owner();
+    EXPECT_TRUE(knob->Find("On")->ActiveSelf());
+    Tap(CentreOf(knob));
+    EXPECT_FALSE(page->toggle->IsOn());
+    EXPECT_FALSE(knob->Find("On")->ActiveSelf());
+    EXPECT_TRUE(knob->Find("Off")->ActiveSelf());
+    EXPECT_EQ(page->calls, (std::vector<std::string>{"language 2", "language 0", "language 2", "music 0.750000",
+                                                     "music 0.250000", "music 1.000000", "vibe off"}));
+
+    // The column is taller than the view: what does not fit is hidden until it is scrolled in.
+    auto scroll = page->scroll;
+    Rect view = scroll->Owner()->GetComponent<UIRect>()->WorldRect();
+    ASSERT_GT(scroll->MaxScroll(), 0);
+    auto last = page->buttons.back()->Owner();
+    EXPECT_FALSE(last->ActiveSelf());
+    EXPECT_TRUE(page->selector->Owner()->ActiveSelf());
+    page->calls.clear();
+    Drag(CentreOf(scroll->Owner()), {0, 5000});
+    EXPECT_FLOAT_EQ(scroll->Scroll(), scroll->MaxScroll());
+    EXPECT_TRUE(last->ActiveSelf());
+    EXPECT_FALSE(page->selector->Owner()->ActiveSelf());
+    for (auto& element : scroll->Content()->Children()) {
+        if (!element->ActiveSelf())
+            continue;
+        Rect at = element->GetComponent<UIRect>()->WorldRect();
+        EXPECT_GE(at.y, view.y - 1) << element->Name();
+        EXPECT_LE(at.yMax(), view.yMax() + 1) << element->Name();
+    }
+    // A drag is no tap, and a tap reaches a button scrolled in.
+    EXPECT_EQ(page->calls, std::vector<std::string>{});
+    Tap(CentreOf(last));
+    EXPECT_EQ(page->calls, std::vector<std::string>{"button 7"});
+    // Scrolled back, the top is there again.
+    scroll->SetScroll(-10);
+    EXPECT_EQ(scroll->Scroll(), 0);
+    EXPECT_TRUE(page->selector->Owner()->ActiveSelf());
+    EXPECT_FALSE(last->ActiveSelf());
 }
 
 } // namespace
