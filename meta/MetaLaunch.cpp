@@ -5,6 +5,7 @@
 #include "meta/Launcher.h"
 #include "meta/LifeSystem.h"
 #include "meta/PlayerData.h"
+#include "meta/StoreLaunch.h"
 #include "platform/LabelValues.h"
 #include "platform/LaunchOrder.h"
 
@@ -19,6 +20,7 @@ void RegisterMetaLaunchSteps(Platform::LaunchSequence& launch, std::optional<std
     Platform::LabelValues::AddLoader("Lives", [] { Kovrel::Features::LifeSystem::AddReferences(); });
     launch.Add({LaunchOrder::PlayerData}, "PlayerData.OnLaunch", [] { Meta::PlayerData::OnLaunch(); });
     launch.Add({LaunchOrder::Pages}, "GameBinder.Launch", [&launch] { Core::GameBinder::Launch(launch); });
+    RegisterStoreLaunchSteps(launch);
     launch.AddRoutine({LaunchOrder::StartUp}, "InitialPoint.Logic", [] { return InitialPoint::Logic(); });
 }
 

@@ -8,6 +8,7 @@
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
 #include "meta/StoreData.h"
+#include "meta/StoreTypes.h"
 #include "platform/SaveModule.h"
 #include "platform/ServiceIntegration.h"
 #include "platform/TaggedBehaviour.h"
@@ -42,6 +43,7 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
                                                                                 "Kovrel.Features.LifeSystemBar");
     catalog.Register<Kovrel::Store::StoreData, SaveModule>(game, "Kovrel.Store.StoreData");
     catalog.Register<Kovrel::Store::StoreData::Keychain, ISerializable>(game, "Kovrel.Store.StoreData+Keychain");
+    RegisterStoreTypes(catalog);
 
     // A selected level shows the player's best score from the level progress; a world without
     // progress gets an empty progress record.

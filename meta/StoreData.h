@@ -9,7 +9,8 @@
 #include <vector>
 
 // The access keys that redeemed store packs grant, one keychain per pack, in the order of
-// redemption, and a second map of item counts. Reached through PlayerData::store().
+// redemption, and a second map of item counts that nothing in the game uses yet (the store's
+// counts live in the inventory). Reached through PlayerData::store().
 namespace Kovrel::Store {
 
 class StoreData final : public Platform::SaveModule {
@@ -30,6 +31,27 @@ public:
 
     // Raised once per key of every keychain added; nothing listens yet.
     inline static Event<const std::string&> onAddAccess;
+
+    // Whether any keychain holds the key (exact comparison).
+    bool HasAccess(const std::string& accessKey) const;
+    // Replaces the pack's keychain by one with these keys, in order, and raises onAddAccess once
+    // per key. A pack without keys keeps no keychain: an older one is removed and nothing is
+    // raised. An empty pack ID does nothing.
+    void AddKeychain(const std::string& packID, const std::vector<std::string>& keys);
+    // Removes every keychain of the pack; marks the module dirty only when one went.
+    void RemoveKeychain(const std::string& packID);
+    bool HasKeychain(const std::string& packID) const;
+    const std::vector<std::shared_ptr<Keychain>>& GetAllKeychains() const { return keychains; }
+    // Every key of every keychain in keychain order, each once (its first place kept).
+    std::vector<std::string> GetAllAccessKeys() const;
+    // Empties the keychains (the counts stay); marks nothing dirty.
+    void Clear() { keychains.clear(); }
+
+    // 0 for an empty ID, a missing entry or a stored value below 0.
+    int GetCount(const std::string& itemID) const;
+    // Adds a count that may be negative: a result of 0 or less removes the entry, and a sum
+    // beyond the largest count stops there. A count of 0 or an empty ID does nothing.
+    void AddItem(const std::string& itemID, int count);
 
     // "keychains", then "inventory".
     void Serialize(Serialization::Writer& writer) const override;

@@ -12,6 +12,7 @@ struct State {
     // The engine's own default: as fast as the device allows.
     int targetFrameRate = -1;
     int sleepTimeout = Application::SystemSetting;
+    Application::RuntimePlatform platform = Application::RuntimePlatform::LinuxPlayer;
 };
 
 State& Current() {
@@ -43,6 +44,10 @@ const std::string& Application::Version() {
     static const std::string version = PINDLEWOOD_VERSION;
     return version;
 }
+
+Application::RuntimePlatform Application::RunningPlatform() { return Current().platform; }
+
+void Application::SetRunningPlatform(RuntimePlatform value) { Current().platform = value; }
 
 void Application::Reset() { Current() = State{}; }
 

@@ -10,6 +10,10 @@ namespace Platform {
 
 class Application {
 public:
+    // The kinds of device the game runs on; this build always runs as a Linux player, tests may
+    // pretend otherwise.
+    enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, IPhonePlayer, Android };
+
     // Sleep time-outs in seconds, or one of these.
     static constexpr int NeverSleep = -1;
     static constexpr int SystemSetting = -2;
@@ -23,6 +27,9 @@ public:
     static const std::string& CompanyName();
     // The build's version ("0.1.0").
     static const std::string& Version();
+
+    static RuntimePlatform RunningPlatform();
+    static void SetRunningPlatform(RuntimePlatform value);
 
     // The values a fresh process starts with (tests).
     static void Reset();

@@ -1,6 +1,8 @@
 #include "platform/FrameworkTypes.h"
 
 #include "platform/ActionButton.h"
+#include "platform/AnalyticsEvent.h"
+#include "platform/AppFlowGraph.h"
 #include "platform/Asset.h"
 #include "platform/BodyTemplate.h"
 #include "platform/Clip.h"
@@ -9,8 +11,10 @@
 #include "platform/ClipSampler.h"
 #include "platform/Component.h"
 #include "platform/ComposedPopupHost.h"
+#include "platform/FakePurchaseService.h"
 #include "platform/GraphNode.h"
 #include "platform/LabelTemplate.h"
+#include "platform/LabelTextSource.h"
 #include "platform/LocalizedString.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NodeGraph.h"
@@ -56,6 +60,8 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
 
     catalog.Register<IStorageElement, ISerializable>(framework, "Platform.IStorageElement").Interface();
     catalog.Register<ServiceIntegration, IStorageElement>(framework, "Platform.ServiceIntegration");
+    catalog.Register<AnalyticsSink, ServiceIntegration>(framework, "Platform.AnalyticsSink");
+    catalog.Register<RecordingAnalyticsSink, AnalyticsSink>(framework, "Platform.RecordingAnalyticsSink");
 
     catalog.Register<SaveModule, ISerializable>(framework, "Platform.SaveModule").Abstract();
     catalog.Register<SceneObject, ISerializable>(framework, "Platform.SceneObject");
@@ -109,6 +115,15 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
 
     catalog.Register<GraphNode, ISerializable>(framework, "Platform.GraphNode");
     catalog.Register<NodeGraph, ISerializable>(framework, "Platform.NodeGraph");
+    catalog.Register<FlowValueNode, GraphNode>(framework, "Platform.FlowValueNode").Abstract();
+    catalog.Register<AppFlowGraph, NodeGraph>(framework, "Platform.AppFlowGraph");
+    catalog.Register<LabelTextSource, ISerializable>(framework, "Platform.LabelTextSource");
+
+    using Purchasing::FakePurchaseService;
+    catalog.Register<FakePurchaseService::Listing, ISerializable>(framework, "Platform.Purchasing.FakePurchaseService+Listing");
+    catalog.Register<FakePurchaseService::Transaction, ISerializable>(framework,
+                                                                     "Platform.Purchasing.FakePurchaseService+Transaction");
+    catalog.Register<FakePurchaseService::Memory, ISerializable>(framework, "Platform.Purchasing.FakePurchaseService+Memory");
 }
 
 } // namespace Platform
