@@ -20,11 +20,18 @@
 #include "platform/SpaceContext.h"
 #include "serialization/ISerializableExtensions.h"
 #include "meta/InitialPoint.h"
+#include "meta/Currency.h"
 #include "meta/LifeSystem.h"
+#include "meta/PlatformIAPIntegration.h"
+#include "meta/StorePackCurrency.h"
+#include "meta/StorePackIAP.h"
+#include "meta/StorePackItemCount.h"
+#include "meta/SubscriptionIAP.h"
 #include "platform/AssetCatalog.h"
 #include "platform/AtomicFile.h"
 #include "platform/CatalogCipher.h"
 #include "platform/CatalogText.h"
+#include "platform/FakePurchaseService.h"
 #include "platform/SealedText.h"
 #include "platform/ServiceIntegration.h"
 #include "platform/TextTable.h"
@@ -118,19 +125,22 @@ TEST(ShippedData, TheContentTheLevelsNameIsThere) {
     EXPECT_NE(LevelContent::GetItem<RealisticChipPhysic>("RealisticChipPhysic"), nullptr);
 }
 
-// The enciphered integrations open with the catalogue's key and hold what their plain source
-// holds, so the two never drift apart (tools/seal_storage.sh seals the source).
-TEST(ShippedData, TheIntegrationsAreTheirSealedSource) {
+// The enciphered storages open with the catalogue's key and hold what their plain sources hold,
+// so the two never drift apart (tools/seal_storage.sh seals the sources).
+TEST(ShippedData, TheEncipheredStoragesAreTheirSealedSources) {
     PindlewoodTests::LogCapture log;
     Platform::CatalogText::ResetRoot();
-    auto sealed = Platform::CatalogText::Read(Platform::CatalogText::DataFolder, "Integrations.ks");
-    ASSERT_TRUE(sealed);
-    auto opened = Platform::SealedText::Open(*sealed, Platform::CatalogCipher::Key());
-    ASSERT_TRUE(opened.text) << opened.problem;
-    auto plain = Platform::AtomicFile::Read(std::filesystem::path(PINDLEWOOD_SOURCE_DIR) / "tools" / "storages" /
-                                            "Integrations.ks");
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(*opened.text, *plain);
+    for (const char* name : {"Integrations", "Store"}) {
+        SCOPED_TRACE(name);
+        auto sealed = Platform::CatalogText::Read(Platform::CatalogText::DataFolder, std::string(name) + ".ks");
+        ASSERT_TRUE(sealed);
+        auto opened = Platform::SealedText::Open(*sealed, Platform::CatalogCipher::Key());
+        ASSERT_TRUE(opened.text) << opened.problem;
+        auto plain = Platform::AtomicFile::Read(std::filesystem::path(PINDLEWOOD_SOURCE_DIR) / "tools" / "storages" /
+                                                (std::string(name) + ".ks"));
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(*opened.text, *plain);
+    }
 
     Platform::ServiceIntegration::storage().Reload();
     auto lives = Platform::ServiceIntegration::storage().GetItem<Kovrel::Features::LifeSystem>();
@@ -138,6 +148,63 @@ TEST(ShippedData, TheIntegrationsAreTheirSealedSource) {
     EXPECT_TRUE(lives->IsUsable());
     EXPECT_EQ(lives->lifeCount, 5);
     EXPECT_EQ(lives->lifeRecoveryTimeSpan, Kovrel::TimeSpan::FromMinutes(20));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+// The shipped store: every good has its texts and its bodies, every purchase pack its product in
+// the purchase integration's "iaps" and in the stand-in store's listing, and packs of products
+// bought once (non-consumables, subscriptions) grant keys only, so their free take after a
+// purchase never hands out counts again.
+TEST(ShippedData, TheStoreSellsWhatItsProductsAndTextsDescribe) {
+    using namespace Kovrel::Store;
+    PindlewoodTests::LogCapture log;
+    Platform::CatalogText::ResetRoot();
+    Platform::TextTable::Reset();
+    Platform::ServiceIntegration::storage().Reload();
+    StoreItem::storage().Reload();
+    auto iaps = Platform::ServiceIntegration::storage().GetItem<Kovrel::Services::PlatformIAPIntegration>();
+    ASSERT_TRUE(iaps);
+    EXPECT_TRUE(iaps->IsUsable());
+    auto listed = Platform::CatalogText::Read(Platform::CatalogText::DataFolder, Platform::Purchasing::FakePurchaseService::ProductsFile);
+    ASSERT_TRUE(listed);
+    auto& catalog = Platform::AssetCatalog::Main();
+    ASSERT_TRUE(StoreItem::storage().GetItem<Currency>("Coin"));
+    auto goods = StoreItem::storage().GetItems<StoreGood>();
+    EXPECT_GE(goods.size(), 10u);
+    std::set<std::string> kinds;
+    for (auto& good : goods) {
+        SCOPED_TRACE(good->ID);
+        kinds.insert(typeid(*good).name());
+        EXPECT_TRUE(Platform::TextTable::Has(good->LocalizatedNameKey()));
+        EXPECT_TRUE(Platform::TextTable::Has(good->LocalizatedDetailsKey()));
+        EXPECT_TRUE(catalog.HasBody(good->bodyName)) << good->bodyName;
+        if (!good->iconName.empty()) {
+            EXPECT_TRUE(catalog.FindSprite(good->iconName)) << good->iconName;
+        }
+        if (auto currency = std::dynamic_pointer_cast<StorePackCurrency>(good); currency && currency->currencyCount > 0) {
+            EXPECT_TRUE(currency->BuildPrice()) << currency->currencyID;
+        }
+        auto purchase = std::dynamic_pointer_cast<StorePackIAP>(good);
+        if (!purchase)
+            continue;
+        auto product = iaps->GetIAP(purchase->iapID);
+        ASSERT_TRUE(product) << purchase->iapID;
+        EXPECT_NE(listed->find("\"SKU\":\"" + product->SKU + "\""), std::string::npos) << product->SKU;
+        if (product->GetProductType() != Platform::Purchasing::ProductType::Consumable) {
+            EXPECT_FALSE(purchase->unlocks.empty());
+            for (auto& item : purchase->items)
+                EXPECT_FALSE(std::dynamic_pointer_cast<StorePackItemCount>(item)) << "a pack bought once holds no counts";
+        }
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "headings and the three kinds of pack";
+    for (auto& key : Kovrel::Services::SubscriptionIAP::GetLocalizationKeys()) {
+        EXPECT_NE(Platform::TextTable::Get(key).find("{0}"), std::string::npos) << key;
+    }
+    for (const char* key : {"Store/own", "Store/take", "Store/savings", "Store/watchAds", "Pages/Store/locked",
+                            "Popups/PackConflict/text", "Popups/PackConflict/ok"})
+        EXPECT_TRUE(Platform::TextTable::Has(key)) << key;
+    for (const char* body : {"StoreItemComposed", "Page.Store", "ComposedHorizontalLayout"})
+        EXPECT_TRUE(catalog.HasBody(body)) << body;
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
 }
 
