@@ -46,7 +46,9 @@ Kovrel::Routine Flash(std::shared_ptr<SlotHighlightCallback> callback, std::shar
 
     renderer->RebuildImmediate(cells);
     auto material = renderer->Owner() ? renderer->Owner()->GetComponent<Platform::MeshRenderer>() : nullptr;
-    Platform::Color tint = Platform::Color::White();
+    // The repaint and the fade share the renderer's one tint here: the fade keeps the colour and
+    // takes the alpha.
+    Platform::Color tint = material ? material->GetColor().WithAlpha(1) : Platform::Color::White();
 
     const Platform::SpaceClock* clock = effect->Clock();
     auto context = effect->Context();
