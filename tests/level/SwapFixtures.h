@@ -19,7 +19,9 @@
 // (top row first), on a small catalogue of its own: the swap rule set "Rules" (a combination of
 // four of any shape makes a "Bomb", two bombs mix into "BombMix"), plain chips worth 10, area bombs
 // worth 50 that a swap or a second tap sets off (both with the shipped bodies, so their clips play),
-// the straight physic and the default generator.
+// the straight physic and the default generator. Lined, jumping and node bombs ("Lined", "LinedV",
+// "Jumping", "ColorBomb", "ColorNode"), their mixes and a line-breaking "Stone" are there to be
+// placed by tests.
 //
 //   'a'..'f'  a plain chip of colour 0..5        'A'..'F'  an area bomb of that colour
 //   '*'       a plain chip of the universal colour '?'     a plain chip the bake colours
