@@ -19,6 +19,8 @@
 #include "platform/UIInput.h"
 #include "platform/UILayout.h"
 #include "platform/UIRoot.h"
+#include "platform/physics/Physics2D.h"
+#include "presentation/SlotRendererLegacy.h"
 #include "serialization/ISerializableExtensions.h"
 #include "utility/IClock.h"
 #include "utility/KDebug.h"
@@ -127,9 +129,12 @@ void LevelView::Step(float deltaSeconds) {
     Platform::UIInput::Process(space->Touches());
     Platform::FrameLoop::Step(deltaSeconds);
     FitPage();
+    // Physics first, so the routines of this frame see where the bodies went.
+    Platform::Physics2D::Simulate(deltaSeconds);
     space->Step(deltaSeconds);
     Platform::ClipPlayer::AdvanceAll(deltaSeconds);
     KMatchThree::Core::ContentOverlay::AdvanceAll();
+    KMatchThree::Core::SlotRendererLegacy::UpdateAll();
 }
 
 void LevelView::FitPage() {

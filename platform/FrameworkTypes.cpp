@@ -16,6 +16,7 @@
 #include "platform/LabelTemplate.h"
 #include "platform/LabelTextSource.h"
 #include "platform/LocalizedString.h"
+#include "platform/AnimationCurve.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NodeGraph.h"
 #include "platform/ParticleSystem.h"
@@ -107,6 +108,7 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ClipTrack, ISerializable>(framework, "Platform.ClipTrack");
     catalog.Register<ClipEvent, ISerializable>(framework, "Platform.ClipEvent");
     catalog.Register<Clip, ISerializable>(framework, "Platform.Clip");
+    catalog.Register<AnimationCurve, ISerializable>(framework, "Platform.AnimationCurve");
 
     catalog.Register<Asset, ISerializable>(framework, "Platform.Asset");
     catalog.Register<Sprite, Asset>(framework, "Platform.Sprite");

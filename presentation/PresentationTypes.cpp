@@ -6,10 +6,15 @@
 #include "presentation/FlyEffectLogicProvider.h"
 #include "presentation/LinedExplosionLogicProvider.h"
 #include "presentation/NodeEffect.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "presentation/ParticlesEffectLogicProvider.h"
+#include "presentation/PhysicParticles.h"
 #include "presentation/RepaintEffectLogicProvider.h"
 #include "presentation/SlotHighlighterLogicProvider.h"
+#include "presentation/ShardParticelsEffectLogicProvider.h"
+#include "presentation/ShardParticles.h"
 #include "presentation/SlotRenderer.h"
+#include "presentation/SlotRendererLegacy.h"
 #include "presentation/SoundEffectLogicProvider.h"
 #include "presentation/TransitionEffectLogicProvider.h"
 #include "platform/ChainLine.h"
@@ -20,6 +25,8 @@ namespace KMatchThree {
 
 void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     using namespace Core;
+    // The physics that shard bursts hand their pieces to.
+    Platform::RegisterPhysicsTypes(catalog);
     auto& game = catalog.AddModule("Pindlewood");
 
     catalog.Register<SlotsBody, Platform::Component, ISlotsBody>(game, "KMatchThree.Core.SlotsBody");
@@ -39,6 +46,12 @@ void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
                                                                        "Kovrel.Effects.LinedExplosionLogicProvider");
     catalog.Register<SlotHighlighterLogicProvider, IEffectLogicProvider>(
         game, "Kovrel.Effects.SlotHighlighterLogicProvider");
+    catalog.Register<ShardParticelsEffectLogicProvider, IEffectLogicProvider>(
+        game, "Kovrel.Effects.ShardParticelsEffectLogicProvider");
+    catalog.Register<ParticleInfo, Kovrel::Serialization::ISerializable>(game, "Kovrel.Effects.ShardParticles+ParticleInfo");
+    catalog.Register<ShardPieces, Platform::Component>(game, "Kovrel.Effects.ShardPieces");
+    catalog.Register<ShardParticles, ShardPieces>(game, "Kovrel.Effects.ShardParticles");
+    catalog.Register<PhysicParticles, ShardPieces>(game, "Kovrel.Effects.PhysicParticles");
     catalog.Register<AnimationEvent, Platform::Component>(game, "Kovrel.Effects.AnimationEvent");
     // What makes a body one of theirs.
     catalog.Register<NodeEffectTag, Platform::Component>(game, "Kovrel.Effects.NodeEffectTag");
@@ -50,6 +63,7 @@ void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<Platform::ChainLine, Platform::Component>(game, "Platform.ChainLine");
     catalog.Register<SlotRenderer, Platform::ShapeMeshBuilder, IFieldAreaRenderer>(
         game, "KMatchThree.Core.SlotRenderer");
+    catalog.Register<SlotRendererLegacy, Platform::Component>(game, "KMatchThree.Core.SlotRendererLegacy");
 }
 
 } // namespace KMatchThree

@@ -90,6 +90,11 @@ struct Quaternion {
     static Quaternion AngleZ(float degrees);
     // The rotation's angle about the z axis in degrees, 0 to 360.
     float ZAngle() const;
+    // A rotation by `degrees` about `axis` (normalised here; a zero axis gives no rotation).
+    static Quaternion AngleAxis(float degrees, Vector3 axis);
+    // The rotation of Euler angles in degrees, applied about the fixed axes z first, then x, then
+    // y (the engine's convention): Euler(x, y, z) = AngleAxis(y, Y) * AngleAxis(x, X) * AngleAxis(z, Z).
+    static Quaternion Euler(float x, float y, float z);
 
     Quaternion operator*(const Quaternion& o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
@@ -108,6 +113,20 @@ inline float Quaternion::ZAngle() const {
     float angle = 2.0f * std::atan2(z, w) * 180.0f / 3.14159265358979f;
     angle = std::fmod(angle, 360.0f);
     return angle < 0 ? angle + 360.0f : angle;
+}
+
+inline Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+    float length = axis.Magnitude();
+    if (!(length > 1e-6f))
+        return Identity();
+    Vector3 unit = axis / length;
+    float half = degrees * 3.14159265358979f / 360.0f;
+    float s = std::sin(half);
+    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+}
+
+inline Quaternion Quaternion::Euler(float x, float y, float z) {
+    return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
 }
 
 inline Vector3 Quaternion::Rotate(Vector3 v) const {
