@@ -3,12 +3,14 @@
 #include "board/ContentOverlay.h"
 #include "board/Field.h"
 #include "board/Level.h"
+#include "board/LevelGameplay.h"
 #include "board/LevelScriptBase.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
 #include "board/Slot.h"
 #include "board/Slots.h"
 #include "level/BuildLevelNode.h"
+#include "level/LevelScriptPipeline.h"
 #include "level/PuzzleSpace.h"
 #include "platform/AssetCatalog.h"
 #include "platform/ClipPlayer.h"
@@ -16,6 +18,7 @@
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
 #include "platform/TextLabel.h"
+#include "platform/TouchTracker.h"
 #include "platform/UIInput.h"
 #include "platform/UILayout.h"
 #include "platform/UIRoot.h"
@@ -25,6 +28,8 @@
 #include "utility/IClock.h"
 #include "utility/KDebug.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
 
 namespace Pindlewood {
@@ -34,6 +39,12 @@ using KMatchThree::Core::LevelScriptBase;
 namespace {
 
 const char* const PageTemplate = "LevelPage";
+
+// A scripted swipe: its finger goes down, moves a third of a cell in each of the next frames and
+// is lifted one frame after it has gone a whole cell; then the swap's 0.2 s and a swing back's
+// 0.2 s are let pass before the next one waits for the level.
+constexpr int SwipeMoves = 3;
+constexpr int SwipeRestFrames = 30;
 
 // Keeps the error messages logged while it lives, to tell the player why a level did not build.
 class ErrorWatch {
@@ -66,6 +77,37 @@ std::shared_ptr<KMatchThree::Core::Level> LevelOf(const LevelScriptBase& script)
 }
 
 } // namespace
+
+std::optional<LevelView::Swipe> LevelView::ParseSwipe(const std::string& text) {
+    auto first = text.find(',');
+    auto second = first == std::string::npos ? first : text.find(',', first + 1);
+    if (second == std::string::npos)
+        return std::nullopt;
+    auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size())
+            return std::nullopt;
+        return value;
+    };
+    std::string_view all(text);
+    auto x = number(all.substr(0, first));
+    auto y = number(all.substr(first + 1, second - first - 1));
+    const std::string side(all.substr(second + 1));
+    using Platform::SideFlags;
+    std::optional<SideFlags> direction;
+    if (side == "right")
+        direction = SideFlags::Right;
+    else if (side == "up")
+        direction = SideFlags::Top;
+    else if (side == "left")
+        direction = SideFlags::Left;
+    else if (side == "down")
+        direction = SideFlags::Bottom;
+    if (!x || !y || !direction)
+        return std::nullopt;
+    return Swipe{Platform::GridPoint(*x, *y), *direction};
+}
 
 std::vector<std::string> LevelView::LevelIDs() {
     std::vector<std::string> ids;
@@ -126,6 +168,7 @@ std::vector<std::shared_ptr<Platform::SceneObject>> LevelView::Roots() const { r
 void LevelView::Step(float deltaSeconds) {
     if (steppedClock)
         steppedClock->Advance(deltaSeconds);
+    PlaySwipes();
     Platform::UIInput::Process(space->Touches());
     Platform::FrameLoop::Step(deltaSeconds);
     FitPage();
@@ -135,6 +178,37 @@ void LevelView::Step(float deltaSeconds) {
     Platform::ClipPlayer::AdvanceAll(deltaSeconds);
     KMatchThree::Core::ContentOverlay::AdvanceAll();
     KMatchThree::Core::SlotRendererLegacy::UpdateAll();
+}
+
+void LevelView::PlaySwipes() {
+    if (swipes.empty() || !playing || !field || !field->root || !field->gameplay)
+        return;
+    if (!swipeFrame) {
+        if (swipeRest > 0) {
+            --swipeRest;
+            return;
+        }
+        if (!field->gameplay->IsWaitingForPlayerTurn())
+            return;
+        swipeFrame = 0;
+    }
+    const Swipe& swipe = swipes.front();
+    const int frame = (*swipeFrame)++;
+    // Along the field's own axes, as a finger on the board: the field may be scaled to its area.
+    const float cells = static_cast<float>(std::min(frame, SwipeMoves)) / SwipeMoves;
+    const Platform::Vector2 local = KMatchThree::Core::Slot::CellCenter(swipe.cell) +
+                                    Platform::Sides::Direction(swipe.side) * (cells * KMatchThree::Core::Slot::Offset);
+    Platform::Touch touch;
+    touch.finger = ScriptFinger;
+    touch.position = field->root->TransformPoint({local.x, local.y, 0}).XY();
+    touch.phase = frame == 0 ? Platform::TouchPhase::Began
+                             : frame > SwipeMoves ? Platform::TouchPhase::Ended : Platform::TouchPhase::Moved;
+    space->Touches().Inject(touch);
+    if (touch.phase == Platform::TouchPhase::Ended) {
+        swipes.pop_front();
+        swipeFrame.reset();
+        swipeRest = SwipeRestFrames;
+    }
 }
 
 void LevelView::FitPage() {
@@ -179,6 +253,11 @@ Kovrel::Routine LevelView::Run(LevelView* self) {
         co_return;
     }
     self->space->Context()->SetArgument<LevelScriptBase>(script);
+    // The level's score and its display on the page's "Field.Score" label, before the field, whose
+    // rule set takes the score when it joins the space.
+    auto pipeline = std::make_shared<KMatchThree::Core::LevelScriptPipeline>();
+    pipeline->stars = script->stars;
+    self->space->Add(pipeline);
     self->field = KMatchThree::Field::Create(Kovrel::Serialization::ISerializableExtensions::Clone(level), self->space);
     self->space->Add(self->field);
     {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/SideFlags.h"
 #include "platform/ViewCamera.h"
 #include "utility/GridPoint.h"
 #include "utility/Routine.h"
 #include "utility/Vector.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,17 @@ class LevelView {
 public:
     // Half the view's height in world units: a phone held upright sees 12.8 units up the screen.
     static constexpr float ViewHalfHeight = 6.4f;
+    // The finger the view's own swipes use; the mouse is finger 0, touches count up from it.
+    static constexpr int ScriptFinger = 9;
+
+    // A swipe the view plays as a finger would, once the level waits for a move: down on a cell,
+    // one cell's length towards a side over a few frames, and up.
+    struct Swipe {
+        Platform::GridPoint cell;
+        Platform::SideFlags side = Platform::SideFlags::Right;
+    };
+    // "X,Y,SIDE" with SIDE one of right, up, left, down; none for anything else.
+    static std::optional<Swipe> ParseSwipe(const std::string& text);
 
     // The level of the loaded catalogue with this ID, the first level when the ID is empty; none
     // (and why in `error`) when the catalogue has no such level or the page cannot be made.
@@ -71,6 +84,11 @@ public:
     bool Failed() const { return failed; }
     const std::string& Notice() const { return notice; }
 
+    // Queues a swipe after those queued before it.
+    void AddSwipe(Swipe swipe) { swipes.push_back(swipe); }
+    // The queued swipes not yet played to their end.
+    int SwipesLeft() const { return static_cast<int>(swipes.size()); }
+
     // Where the centre of a cell plus an offset in cell units lies on the screen, in pixels from
     // the bottom left of the view; none without a field.
     std::optional<Platform::Vector2> OnScreen(Platform::GridPoint cell, Platform::Vector2 offset = {});
@@ -81,6 +99,8 @@ private:
     static Kovrel::Routine Run(LevelView* self);
     void Fail(const std::string& why);
     void FitPage();
+    // Gives the touch tracker this frame's touch of the queued swipe, if one is due.
+    void PlaySwipes();
 
     std::shared_ptr<KMatchThree::Core::PuzzleSpace> space;
     std::shared_ptr<KMatchThree::Core::LevelScriptBase> script;
@@ -90,6 +110,12 @@ private:
     std::shared_ptr<Platform::TextLabel> noticeLabel;
     Platform::Vector2 fittedViewport;
     Kovrel::ManualClock* steppedClock = nullptr;
+    std::deque<Swipe> swipes;
+    // The frame of the first queued swipe since its finger went down; none while it waits.
+    std::optional<int> swipeFrame;
+    // Frames to let pass after a swipe before the next may start: its swap must have begun and
+    // either ended the wait or swung back.
+    int swipeRest = 0;
     bool playing = false;
     bool failed = false;
     std::string notice;

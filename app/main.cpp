@@ -15,12 +15,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* Usage = R"(Usage: pindlewood [options] [LEVEL]
 Opens a level of the data catalogue in the window: LEVEL is the level's ID (Meadow_1), the
-catalogue's first level when none is given.
+catalogue's first level when none is given. Play with the mouse: drag a chip onto its
+neighbour, or click two neighbours one after the other.
+  --swipe X,Y,SIDE   swipe the chip of cell X,Y (0,0 is the bottom left) towards SIDE (right, up,
+                     left or down) once the level waits for a move; repeat for more, in order
 )";
 
 std::filesystem::path DefaultDataFolder(const char* argv0) {
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
 
     Pindlewood::WindowCommandLine options(120);
     std::optional<std::string> levelID;
+    std::vector<Pindlewood::LevelView::Swipe> swipes;
     for (int i = 1; i < argc; ++i) {
         std::string error;
         switch (options.Take(argc, argv, i, error)) {
@@ -70,6 +75,14 @@ int main(int argc, char** argv) {
             break;
         }
         std::string arg = argv[i];
+        if (arg == "--swipe") {
+            if (i + 1 >= argc) return Refuse("--swipe needs X,Y,SIDE");
+            auto swipe = Pindlewood::LevelView::ParseSwipe(argv[++i]);
+            if (!swipe) return Refuse("a swipe is X,Y,SIDE with SIDE right, up, left or down, not \"" +
+                                      std::string(argv[i]) + "\"");
+            swipes.push_back(*swipe);
+            continue;
+        }
         if (arg.starts_with("-")) return Refuse("unknown option \"" + arg + "\"");
         if (levelID) return Refuse("one level at a time, not \"" + *levelID + "\" and \"" + arg + "\"");
         levelID = arg;
@@ -114,6 +127,9 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+
+    for (auto& swipe : swipes)
+        session->View().AddSwipe(swipe);
 
     int result = 0;
     try {

@@ -26,6 +26,9 @@ expect(2 "--frames needs a whole number" --screenshot x.png --frames 0)
 expect(2 "--size needs WIDTHxHEIGHT" --size 12)
 expect(2 "--data needs a value" --data)
 expect(2 "one level at a time" Meadow_1 Meadow_2)
+expect(2 "a swipe is X,Y,SIDE with SIDE right, up, left or down, not \"1,2,sideways\"" --swipe 1,2,sideways)
+expect(2 "a swipe is X,Y,SIDE.*not \"1,,up\"" --swipe 1,,up)
+expect(2 "--swipe needs X,Y,SIDE" --swipe)
 expect(1 "no data catalogue at" --data "${WORK}/no-such-catalogue")
 # Each fault is logged with its file, then the game names the catalogue that failed.
 expect(1 "LevelsPreview.ks: The list \"scripts\" holds a Platform.ClipTrack.*pindlewood: the data catalogue at [^\n]*damaged is damaged: [0-9]+ problems"

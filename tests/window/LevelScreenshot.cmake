@@ -1,7 +1,8 @@
 # Opens a level in the game's window in a virtual X display until it saves a screenshot, then
 # checks the picture cell by cell. Called by CTest with GAME, CHECK, XVFB_RUN, DATA (the data
 # catalogue, or a folder of level files and storages to lay over the shipped bodies with BODIES),
-# LEVEL, PICTURE and WORK set.
+# LEVEL, PICTURE and WORK set; FRAMES (120 when not set) and SWIPES (cells and sides the game
+# swipes in turn, "X,Y,SIDE X,Y,SIDE") are optional.
 file(REMOVE "${PICTURE}")
 set(catalogue "${DATA}")
 if(DEFINED BODIES)
@@ -21,16 +22,26 @@ else()
     set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 endif()
 set(frames 120)
+if(DEFINED FRAMES)
+    set(frames ${FRAMES})
+endif()
+set(swipes)
+if(DEFINED SWIPES)
+    separate_arguments(swipeList UNIX_COMMAND "${SWIPES}")
+    foreach(swipe IN LISTS swipeList)
+        list(APPEND swipes --swipe ${swipe})
+    endforeach()
+endif()
 set(size 540x960)
 execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 640x1024x24"
-            "${GAME}" --data "${catalogue}" --screenshot "${PICTURE}" --frames ${frames} --size ${size} --mute "${LEVEL}"
+            "${GAME}" --data "${catalogue}" --screenshot "${PICTURE}" --frames ${frames} --size ${size} --mute ${swipes} "${LEVEL}"
     RESULT_VARIABLE ran
     TIMEOUT 90)
 if(NOT ran EQUAL 0)
     message(FATAL_ERROR "The game did not save a screenshot of ${LEVEL} (${ran})")
 endif()
-execute_process(COMMAND "${CHECK}" --data "${catalogue}" --size ${size} --frames ${frames} "${LEVEL}" "${PICTURE}"
+execute_process(COMMAND "${CHECK}" --data "${catalogue}" --size ${size} --frames ${frames} ${swipes} "${LEVEL}" "${PICTURE}"
                 RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)
     message(FATAL_ERROR "The screenshot ${PICTURE} of ${LEVEL} does not show the board as it stands")

@@ -3,14 +3,17 @@
 // every cell lies on the screen and what stands in it, then reads the picture there: the chip's
 // palette colour at each chip's centre, the chequer colour of each slot in the corner its chip
 // leaves free, the board's plate along the rim of a slot-less cell and the page behind in the
-// middle of it. Used by the level screenshot test under xvfb-run.
-//   pindlewood_level_check --data DIR --size WxH --frames N LEVEL PICTURE.png
+// middle of it (or, on a board without holes, along its outer rim). With swipes it plays them as
+// the game did and checks that each one made a move and that the board stands still again.
+// Used by the level screenshot test under xvfb-run.
+//   pindlewood_level_check --data DIR --size WxH --frames N [--swipe X,Y,SIDE]... LEVEL PICTURE.png
 #include "app/LevelSession.h"
 #include "app/LevelView.h"
 #include "board/Chip.h"
 #include "board/Field.h"
 #include "board/ItemColorPalette.h"
 #include "board/LevelGameplay.h"
+#include "board/Score.h"
 #include "board/Slot.h"
 #include "board/Slots.h"
 #include "platform/EngineTime.h"
@@ -27,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,7 +109,8 @@ std::optional<int> WholeNumber(const std::string& text) {
 }
 
 int Usage() {
-    std::cerr << "Usage: pindlewood_level_check --data DIR --size WxH --frames N LEVEL PICTURE.png\n";
+    std::cerr << "Usage: pindlewood_level_check --data DIR --size WxH --frames N [--swipe X,Y,SIDE]... LEVEL "
+                 "PICTURE.png\n";
     return 2;
 }
 
@@ -113,28 +118,52 @@ int Usage() {
 
 int main(int argc, char** argv) {
     Kovrel::KDebug::Log::AddLogger(std::make_shared<Kovrel::KDebug::StandardErrorLogger>());
-    if (argc != 9 || std::string(argv[1]) != "--data" || std::string(argv[3]) != "--size" ||
-        std::string(argv[5]) != "--frames")
+    std::optional<std::string> data, size, framesText;
+    std::vector<Pindlewood::LevelView::Swipe> swipes;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string>* option = arg == "--data" ? &data : arg == "--size" ? &size
+                                           : arg == "--frames" ? &framesText : nullptr;
+        if (option || arg == "--swipe") {
+            if (i + 1 >= argc)
+                return Usage();
+            std::string value = argv[++i];
+            if (option) {
+                *option = value;
+            } else if (auto swipe = Pindlewood::LevelView::ParseSwipe(value)) {
+                swipes.push_back(*swipe);
+            } else {
+                return Usage();
+            }
+        } else if (arg.starts_with("-")) {
+            return Usage();
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (!data || !size || !framesText || positional.size() != 2)
         return Usage();
-    std::string size = argv[4];
-    auto cross = size.find('x');
+    const std::string& levelID = positional[0];
+    const std::string& pictureFile = positional[1];
+    auto cross = size->find('x');
     if (cross == std::string::npos)
         return Usage();
-    auto width = WholeNumber(size.substr(0, cross));
-    auto height = WholeNumber(size.substr(cross + 1));
-    auto frames = WholeNumber(argv[6]);
+    auto width = WholeNumber(size->substr(0, cross));
+    auto height = WholeNumber(size->substr(cross + 1));
+    auto frames = WholeNumber(*framesText);
     if (!width || !height || !frames)
         return Usage();
-    auto image = Platform::PngImage::Load(argv[8]);
+    auto image = Platform::PngImage::Load(pictureFile);
     if (!image)
         return 1;
     if (image->width != *width || image->height != *height) {
-        std::cerr << "The picture is " << image->width << "x" << image->height << ", not " << size << "\n";
+        std::cerr << "The picture is " << image->width << "x" << image->height << ", not " << *size << "\n";
         return 1;
     }
 
     std::string error;
-    auto session = Pindlewood::LevelSession::Start({argv[2], argv[7], true}, error);
+    auto session = Pindlewood::LevelSession::Start({*data, levelID, true}, error);
     if (!session) {
         std::cerr << "The level cannot be opened: " << error << "\n";
         return 1;
@@ -143,6 +172,8 @@ int main(int argc, char** argv) {
     // As the window does: the view takes the picture's size before the first frame.
     view.Camera().viewportWidth = static_cast<float>(*width);
     view.Camera().viewportHeight = static_cast<float>(*height);
+    for (auto& swipe : swipes)
+        view.AddSwipe(swipe);
     for (int i = 0; i < *frames; ++i)
         view.Step(Platform::EngineTime::FixedFrame);
     auto field = view.GetField();
@@ -151,6 +182,16 @@ int main(int argc, char** argv) {
     auto palette = field && field->gameplay ? field->gameplay->colorPalette : nullptr;
     if (!view.IsPlaying() || !body || !palette) {
         std::cerr << "The level is not in play after " << *frames << " frames: " << view.Notice() << "\n";
+        return 1;
+    }
+    // Each swipe must have made a move, and after them the board must stand still again for its
+    // cells to be read (a level played by nobody only has to be built).
+    const int turns = field->gameplay->Turns();
+    if (view.SwipesLeft() > 0 || turns != static_cast<int>(swipes.size()) ||
+        (!swipes.empty() && !field->gameplay->IsWaitingForPlayerTurn())) {
+        std::cerr << "After " << *frames << " frames " << view.SwipesLeft() << " of " << swipes.size()
+                  << " swipes are left, " << turns << " moves were made, and the level "
+                  << (field->gameplay->IsWaitingForPlayerTurn() ? "waits" : "does not wait") << " for a move\n";
         return 1;
     }
 
@@ -172,35 +213,49 @@ int main(int argc, char** argv) {
             ++chips;
         }
     }
-    // A cell inside the board's bounds without a slot: the page shows in its middle, the plate
-    // along its rim.
-    const auto& edge = slots->edge;
+    // The plate shows a little beyond the slots: just inside a hole of the board from its left
+    // neighbour (the page shows in the hole's middle), or else just left of the board's left
+    // column (the page shows a cell further out). The page is a vertical gradient, so the two
+    // points of one row see the same page colour.
+    auto plateAt = body->slotRenderer;
     int plates = 0;
+    auto checkPlate = [&](GridPoint cell, Vector2 plateOffset, Vector2 pageOffset) {
+        auto page = check.Read(cell, pageOffset, "the page beside the board");
+        if (!page || !plateAt)
+            return;
+        Color plate = plateAt->Color().ToColor();
+        Color blended{plate.r * plate.a + page->r / 255.0f * (1 - plate.a),
+                      plate.g * plate.a + page->g / 255.0f * (1 - plate.a),
+                      plate.b * plate.a + page->b / 255.0f * (1 - plate.a), 1};
+        check.Expect(cell, plateOffset, Of(blended), "the plate");
+        ++check.checks;
+        if (Near(*page, Of(blended), 2)) {
+            ++check.failures;
+            std::cerr << "The plate cannot be told from the page\n";
+        }
+        ++plates;
+    };
+    const auto& edge = slots->edge;
     for (int y = 0; y * 0.7f < edge.yMax() && plates == 0; ++y)
         for (int x = 0; x * 0.7f < edge.xMax() && plates == 0; ++x) {
             GridPoint hole(x, y);
             bool inside = slots->Get(hole + GridPoint(-1, 0)) && slots->Get(hole + GridPoint(1, 0));
-            if (slots->Get(hole) || !inside)
-                continue;
-            auto page = check.Read(hole, {}, "the page in a hole of the board");
-            auto plateAt = body->slotRenderer;
-            if (!page || !plateAt)
-                break;
-            Color plate = plateAt->Color().ToColor();
-            Color blended{plate.r * plate.a + page->r / 255.0f * (1 - plate.a),
-                          plate.g * plate.a + page->g / 255.0f * (1 - plate.a),
-                          plate.b * plate.a + page->b / 255.0f * (1 - plate.a), 1};
-            // Just inside the hole from its left neighbour: the plate reaches in from there.
-            check.Expect(hole, {-0.42f, 0}, Of(blended), "the plate");
-            ++check.checks;
-            if (Near(*page, Of(blended), 2)) {
-                ++check.failures;
-                std::cerr << "The plate cannot be told from the page\n";
-            }
-            ++plates;
+            if (!slots->Get(hole) && inside)
+                checkPlate(hole, {-0.42f, 0}, {});
         }
-    std::cout << argv[8] << ": " << check.checks << " checks on " << slots->all.Count() << " slots (" << chips
-              << " chips, " << even << " even and " << odd << " odd slots, " << plates << " plate), "
+    if (plates == 0) {
+        // The leftmost slot of the middle row, away from the plate's rounded corners.
+        std::optional<GridPoint> left;
+        const int middle = static_cast<int>(edge.yMax() / 0.7f / 2);
+        for (auto& [cell, slot] : slots->all)
+            if (cell.y == middle && (!left || cell.x < left->x))
+                left = cell;
+        if (left)
+            checkPlate(*left, {-0.56f, 0}, {-0.82f, 0});
+    }
+    std::cout << pictureFile << ": " << check.checks << " checks on " << slots->all.Count() << " slots (" << chips
+              << " chips, " << even << " even and " << odd << " odd slots, " << plates << " plate) after " << turns
+              << " moves and a score of " << (field->gameplay->score ? field->gameplay->score->Value() : 0) << ", "
               << check.failures << " failed\n";
     if (chips == 0 || even == 0 || odd == 0 || plates == 0) {
         std::cerr << "The level lacks something to check\n";
