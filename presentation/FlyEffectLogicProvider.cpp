@@ -23,7 +23,11 @@ void FlyEffectInfo::Deserialize(Kovrel::Serialization::Reader& reader) {
     Component::Deserialize(reader);
     reader.Read("speed", speed);
     reader.Read("acceleration", acceleration);
-    reader.Read("scale", scale);
+    if (reader.FindEntry("scale")) {
+        scale.clear();
+        for (float value : reader.ReadCollection<float>("scale"))
+            scale.push_back(value);
+    }
     reader.Read("rotate", rotate);
 }
 

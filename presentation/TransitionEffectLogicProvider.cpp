@@ -28,7 +28,11 @@ void TransitionEffectInfo::Deserialize(Kovrel::Serialization::Reader& reader) {
     auto kind = easing.GetKind();
     reader.Read("easing", kind);
     easing = kind;
-    reader.Read("scale", scale);
+    if (reader.FindEntry("scale")) {
+        scale.clear();
+        for (float value : reader.ReadCollection<float>("scale"))
+            scale.push_back(value);
+    }
     reader.Read("rotate", rotate);
 }
 

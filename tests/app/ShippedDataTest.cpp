@@ -231,7 +231,7 @@ TEST(ShippedData, TheShippedLevelsBuildWithTheSwapRuleSet) {
     ASSERT_NE(rules, nullptr);
     ASSERT_FALSE(rules->combinations.empty());
     for (auto& combination : rules->combinations)
-        EXPECT_NE(LevelContent::GetItem<Bomb>(combination->bomb.value_or("")), nullptr);
+        EXPECT_NE(LevelContent::GetItem<BombChipBase>(combination->bomb.value_or("")), nullptr);
     for (auto& recipe : rules->mixes)
         EXPECT_NE(LevelContent::GetItem<ChipMix>(recipe->mix), nullptr) << recipe->mix;
 
