@@ -3,6 +3,13 @@
 #include "meta/LifePopups.h"
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
+#include "meta/Currency.h"
+#include "meta/Inventory.h"
+#include "meta/PlatformIAPIntegration.h"
+#include "meta/PlayerData.h"
+#include "platform/FakePurchaseService.h"
+#include "platform/LabelValues.h"
+#include "platform/SettingsStore.h"
 #include "platform/AssetCatalog.h"
 #include "platform/ClipPlayer.h"
 #include "platform/ComposedPopup.h"
@@ -47,6 +54,23 @@ protected:
 
 } // namespace
 
+void UIPreview::StartPurchases() {
+    // The shipped products, priced at once by a stand-in store that keeps nothing; the game
+    // settings it would write the prices to are never read or written.
+    settings = std::make_shared<Platform::SettingsStore>();
+    Platform::SettingsStore::SetMain(settings);
+    Platform::Purchasing::FakePurchaseService::Options options;
+    options.persistent = false;
+    auto service = std::make_shared<Platform::Purchasing::FakePurchaseService>(options);
+    Platform::Purchasing::PurchaseService::Install(service);
+    auto purchases = Platform::ServiceIntegration::storage().GetItem<Kovrel::Services::PlatformIAPIntegration>();
+    if (!purchases)
+        return;
+    Platform::ServiceIntegration::Install({lives, purchases});
+    purchases->Initialize();
+    service->DeliverDue();
+}
+
 bool UIPreview::Open(const std::string& scene, float width, float height) {
     auto known = Scenes();
     if (std::find(known.begin(), known.end(), scene) == known.end())
@@ -55,6 +79,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     for (const char* name : {"UI.Canvas", "UI.PopupHost", "UI.LifeBar"})
         if (!catalog.HasBody(name))
             return false;
+    if (scene == "store" && !catalog.HasBody("Page.Store"))
+        return false;
 
     monotonicOverride = std::make_unique<Kovrel::MonotonicClockOverride>(monotonic);
     // The lives of the preview, on its own clock, in a container that reads and writes nothing.
@@ -65,6 +91,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     lives->active = true;
     lives->SetTimeSource(clock);
     Platform::ServiceIntegration::Install({lives});
+    if (scene == "store")
+        StartPurchases();
     auto data = Kovrel::Features::LifeSystem::data();
     data->count = scene == "lifebar" ? 2 : 0;
     data->lastBurn = Noon + Kovrel::TimeSpan::FromSeconds(-7 * 60 - 25);
@@ -86,9 +114,17 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
 
     canvas = catalog.Instantiate("UI.Canvas");
     canvas->GetComponent<Platform::UIRoot>()->FitToCamera(camera);
-    auto bar = catalog.Instantiate("UI.LifeBar", canvas);
-    auto barRect = canvas->GetComponent<Platform::UIRect>()->Size();
-    bar->SetLocalPosition({0, barRect.y / 2 - 110, 0});
+    if (scene == "store") {
+        Kovrel::Store::Inventory* coins = KMatchThree::Meta::PlayerData::inventory().get();
+        coins->EarnItems("Coin", 240);
+        Platform::LabelValues::Clear();
+        Kovrel::Store::Currency::AddReferences();
+        catalog.Instantiate("Page.Store", canvas);
+    } else {
+        auto bar = catalog.Instantiate("UI.LifeBar", canvas);
+        auto barRect = canvas->GetComponent<Platform::UIRect>()->Size();
+        bar->SetLocalPosition({0, barRect.y / 2 - 110, 0});
+    }
     catalog.Instantiate("UI.PopupHost", canvas);
     if (scene == "nolife")
         std::make_shared<Kovrel::Features::NoLifePopup>()->Show("Popup");
@@ -103,6 +139,9 @@ UIPreview::~UIPreview() {
     if (backdrop)
         backdrop->Destroy();
     Platform::ServiceIntegration::Uninstall();
+    Platform::Purchasing::PurchaseService::Uninstall();
+    if (settings)
+        Platform::SettingsStore::SetMain(nullptr);
     if (save)
         Platform::SaveContainer::SetMain(nullptr);
     monotonicOverride.reset();

@@ -14,6 +14,7 @@ class LifeSystem;
 namespace Platform {
 class ManualTimeSource;
 class SaveContainer;
+class SettingsStore;
 class SceneObject;
 } // namespace Platform
 
@@ -30,8 +31,10 @@ class UIPreview {
 public:
     // "lifebar": the bar with two of five lives and the third recovering; "nolife": no life
     // left and the no-life popup up; "controls": a side page of the controls pages are built
-    // from (a choice, sliders, a switch, buttons in a scrolling column).
-    static std::vector<std::string> Scenes() { return {"lifebar", "nolife", "controls"}; }
+    // from (a choice, sliders, a switch, buttons in a scrolling column); "store": the store page
+    // of the shipped catalogue with 240 coins to spend and the products priced by the stand-in
+    // purchase service, which keeps nothing.
+    static std::vector<std::string> Scenes() { return {"lifebar", "nolife", "controls", "store"}; }
 
     // False when the scene is unknown or the catalogue lacks the UI templates.
     bool Open(const std::string& scene, float width, float height);
@@ -48,6 +51,8 @@ public:
     const std::shared_ptr<Platform::SceneObject>& Canvas() const { return canvas; }
 
 private:
+    void StartPurchases();
+
     Platform::ViewCamera camera;
     Platform::TouchTracker touches;
     std::shared_ptr<Platform::SceneObject> canvas;
@@ -55,6 +60,7 @@ private:
     std::shared_ptr<Platform::ManualTimeSource> clock;
     std::shared_ptr<Kovrel::Features::LifeSystem> lives;
     std::shared_ptr<Platform::SaveContainer> save;
+    std::shared_ptr<Platform::SettingsStore> settings;
     Kovrel::ManualClock monotonic;
     std::unique_ptr<Kovrel::MonotonicClockOverride> monotonicOverride;
 };

@@ -208,6 +208,8 @@ void FakePurchaseService::SetProducts(std::vector<std::shared_ptr<Listing>> valu
 DateTime FakePurchaseService::Now() const { return options.utcNow ? options.utcNow() : DeviceUtcNow(); }
 
 std::filesystem::path FakePurchaseService::MemoryPath() const {
+    if (!options.persistent)
+        return {};
     if (!options.memoryFile.empty())
         return options.memoryFile;
     auto path = PersistentData::PathOf("Data", MemoryFile);

@@ -33,7 +33,7 @@ public:
     class Listing final : public Kovrel::Serialization::ISerializable {
     public:
         std::string SKU;
-        double price = 0;
+        float price = 0;
         std::string currency;
         // ISO 8601 ("P1M"); subscriptions only.
         std::string period;
@@ -84,6 +84,8 @@ public:
     struct Options {
         // Empty: "Data/FakeStore.ks" in the persistent data directory.
         std::filesystem::path memoryFile;
+        // False: remembers only for the run and never reads or writes a file (previews).
+        bool persistent = true;
         // The UTC clock of subscriptions; the device's by default.
         std::function<Kovrel::DateTime()> utcNow;
     };

@@ -1,5 +1,12 @@
 #include "app/UIPreview.h"
 #include "meta/LifeSystemBar.h"
+#include "meta/StoreGood.h"
+#include "meta/StoreGoodButton.h"
+#include "meta/StoreItem.h"
+#include "meta/StoreList.h"
+#include "platform/ActionButton.h"
+#include "platform/RichTextTags.h"
+#include "platform/VirtualScrollList.h"
 #include "platform/ClipSampler.h"
 #include "platform/ComposedPopupHost.h"
 #include "platform/GlobalScheduler.h"
@@ -40,6 +47,22 @@ TEST(UIPreview, TheScenesOfTheScreenshots) {
         auto host = Platform::ComposedPopupHost::Find("Popup");
         ASSERT_TRUE(host && host->CurrentPage());
         EXPECT_EQ(host->Panel()->ChildCount(), 5u);
+    }
+    {
+        // The shipped store, its products priced from the stand-in store's listing.
+        Pindlewood::UIPreview preview;
+        ASSERT_TRUE(preview.Open("store", 540, 960));
+        preview.Step(1.0f / 60);
+        auto list = preview.Canvas()->GetComponentInChildren<Kovrel::Store::StoreList>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->ScrollList()->Items().size(), Kovrel::Store::StoreItem::storage().GetItems<Kovrel::Store::StoreGood>().size());
+        std::vector<std::string> costs;
+        for (auto& button : preview.Canvas()->GetComponentsInChildren<Kovrel::Store::StoreGoodButton>())
+            if (auto cost = button->Cost(); cost && button->Buy()->Owner()->ActiveSelf())
+                costs.push_back(Platform::RichTextTags::Strip(cost->Text()));
+        ASSERT_GE(costs.size(), 2u);
+        EXPECT_EQ(costs[0], "1.99 EUR");
+        EXPECT_EQ(costs[1], "3.99 EUR");
     }
     Pindlewood::UIPreview unknown;
     EXPECT_FALSE(unknown.Open("nowhere", 360, 640));

@@ -88,8 +88,8 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         Platform::DebugOverlay::Clear();
-        listings = {Listing("com.test.coins", 4.99, "EUR"), Listing("com.test.orchard", 2.99, "EUR"),
-                    Listing("com.test.club", 0.99, "EUR", "P1M")};
+        listings = {Listing("com.test.coins", 4.99f, "EUR"), Listing("com.test.orchard", 2.99f, "EUR"),
+                    Listing("com.test.club", 0.99f, "EUR", "P1M")};
         service->SetProducts(listings);
     }
     void TearDown() override {
@@ -97,7 +97,7 @@ protected:
         StoreTest::TearDown();
     }
 
-    static std::shared_ptr<FakePurchaseService::Listing> Listing(std::string sku, double price, std::string currency,
+    static std::shared_ptr<FakePurchaseService::Listing> Listing(std::string sku, float price, std::string currency,
                                                                  std::string period = {}) {
         auto listing = std::make_shared<FakePurchaseService::Listing>();
         listing->SKU = std::move(sku);
