@@ -9,6 +9,9 @@
 #include "meta/InitialPoint.h"
 #include "platform/AssetCatalog.h"
 #include "platform/CatalogText.h"
+#include "platform/ServiceIntegration.h"
+#include "platform/TextTable.h"
+#include "platform/TintScheme.h"
 #include "utility/KDebug.h"
 
 #include <exception>
@@ -63,16 +66,40 @@ CatalogueReport ReportCatalogue(const std::filesystem::path& folder, std::ostrea
     Platform::CatalogText::SetRoot(folder);
     out << "Data catalogue " << folder.string() << "\n";
 
+    // The body templates are read once: into the game's catalogue when nothing has filled it yet
+    // (the content prototypes look their sprites up in it, so it is filled first), else afresh
+    // into a catalogue of the report's own. A damaged body file is thus logged and counted once.
+    Platform::AssetCatalog afresh;
+    const Platform::AssetCatalog* bodies = &afresh;
+    if (!Platform::AssetCatalog::IsMainFilled())
+        bodies = &Platform::AssetCatalog::Main();
+    else
+        afresh.LoadFolder(Platform::CatalogText::BodiesFolder);
+
     KMatchThree::Core::LevelContent::storage().Reload();
     auto prototypes = KMatchThree::Core::LevelContent::storage().GetItems();
     out << "  content prototypes: " << prototypes.size() << "\n";
     for (auto& prototype : prototypes)
         out << "    " << prototype->GetID().value_or("(no ID)") << "\n";
 
-    Platform::AssetCatalog bodies;
-    bodies.LoadFolder(Platform::CatalogText::BodiesFolder);
-    out << "  body templates: " << bodies.Names(Platform::BodyTemplate::KindName).size() << ", sounds: "
-        << bodies.Names(Platform::Sound::KindName).size() << "\n";
+    out << "  body templates: " << bodies->Names(Platform::BodyTemplate::KindName).size() << ", sounds: "
+        << bodies->Names(Platform::Sound::KindName).size() << "\n";
+
+    Platform::ServiceIntegration::storage().Reload();
+    out << "  service integrations: " << Platform::ServiceIntegration::storage().GetItems().size() << "\n";
+    Platform::TintScheme::ReloadMain();
+    // Every language's texts, each read once (the list reads the default language's); the game
+    // reads its own afresh when it first needs them.
+    Platform::TextTable::Reset();
+    auto languages = Platform::TextTable::Languages();
+    out << "  languages:";
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (i > 0)
+            Platform::TextTable::Learn(languages[i].name);
+        out << " " << languages[i].name;
+    }
+    out << "\n";
+    Platform::TextTable::Reset();
 
     KMatchThree::InitialPoint::LoadLevels();
     auto& worlds = KMatchThree::Core::LevelWorld::all();

@@ -6,15 +6,20 @@
 
 namespace Platform {
 
+namespace {
+bool mainFilled = false;
+}
+
 AssetCatalog& AssetCatalog::Main() {
     static AssetCatalog catalog;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
+    if (!mainFilled) {
+        mainFilled = true;
         catalog.LoadFolder(CatalogText::BodiesFolder);
     }
     return catalog;
 }
+
+bool AssetCatalog::IsMainFilled() { return mainFilled; }
 
 void AssetCatalog::LoadFolder(const std::string& folder) {
     auto files = CatalogText::List(folder);

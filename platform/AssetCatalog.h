@@ -27,6 +27,8 @@ public:
 
     // The game's catalogue, filled from the data catalogue when first asked for.
     static AssetCatalog& Main();
+    // Whether the game's catalogue has read its folder already.
+    static bool IsMainFilled();
 
     // Reads every ".ks" document of the catalogue folder and below, in name order.
     void LoadFolder(const std::string& folder);

@@ -34,6 +34,22 @@ std::optional<std::string> ReadDocument(const std::string& fileName) {
     return text;
 }
 
+// The document's reader; a document cut off or without a block is logged (the texts finished
+// before a cut are kept) and `whole` is false then, so that what the damage took is not logged
+// again.
+Kovrel::Serialization::Reader OpenDocument(const std::string& text, const std::string& where, bool& whole) {
+    using Kovrel::Serialization::Reader;
+    Reader::DocumentState state;
+    auto root = Reader::Parse(text, state);
+    whole = state == Reader::DocumentState::Closed;
+    if (state == Reader::DocumentState::NoBlock)
+        Kovrel::KDebug::Log::Error("Texts: " + where + " holds no document (no '{'); it is not read");
+    else if (state == Reader::DocumentState::CutOff)
+        Kovrel::KDebug::Log::Error("Texts: " + where +
+                                   " is cut off: its document never closes; the entries finished before the cut are kept");
+    return Reader(std::shared_ptr<const Reader::Entry>(std::move(root)));
+}
+
 } // namespace
 
 TextTable::State& TextTable::Current() {
@@ -47,8 +63,9 @@ void TextTable::EnsureLoaded() {
         return;
     state.loaded = true;
     if (auto text = ReadDocument(LanguagesFile)) {
-        Kovrel::Serialization::Reader reader(*text);
-        if (!reader.FindEntry("languages"))
+        bool whole = true;
+        auto reader = OpenDocument(*text, Folder + "/" + LanguagesFile, whole);
+        if (whole && !reader.FindEntry("languages"))
             Kovrel::KDebug::Log::Error("Texts: " + Folder + "/" + LanguagesFile + " has no \"languages\" entry");
         for (auto& [name, native] : reader.ReadDictionary<std::string>("languages")) {
             if (!name || name->empty())
@@ -105,9 +122,10 @@ void TextTable::LoadText(const std::string& language, const std::string& text, c
     state.current = language;
     state.texts.clear();
     if (!text.empty()) {
-        Kovrel::Serialization::Reader reader(text);
+        bool whole = true;
+        auto reader = OpenDocument(text, source, whole);
         const auto* entries = reader.FindEntry("texts");
-        if (!entries)
+        if (whole && !entries)
             Kovrel::KDebug::Log::Error("Texts: " + source + " has no \"texts\" entry");
         std::size_t skipped = 0;
         for (const auto& entry : entries ? entries->childs : std::vector<Kovrel::Serialization::Reader::Entry>()) {

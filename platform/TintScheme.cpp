@@ -1,10 +1,10 @@
 #include "platform/TintScheme.h"
 
+#include "platform/CatalogDocument.h"
 #include "platform/CatalogText.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "serialization/Reader.h"
-#include "serialization/Serializator.h"
 #include "serialization/Writer.h"
 #include "utility/KDebug.h"
 
@@ -36,8 +36,9 @@ const std::shared_ptr<TintScheme>& TintScheme::Main() {
 void TintScheme::ReloadMain() {
     auto scheme = MainScheme() ? MainScheme() : std::make_shared<TintScheme>();
     scheme->colors = {};
+    // A cut, blockless or foreign document is logged with its file and not read.
     if (auto text = CatalogText::Read(CatalogText::DataFolder, FileName))
-        Kovrel::Serialization::Serializator::FromTextData(*scheme, *text);
+        CatalogDocument::Fill(*scheme, *text, CatalogText::DataFolder + "/" + FileName);
     else
         Kovrel::KDebug::Log::Error("The UI colour scheme " + CatalogText::DataFolder + "/" + FileName +
                                    " is missing; the UI keeps its own colours");

@@ -4,6 +4,8 @@
 #include "platform/Clip.h"
 #include "platform/NodeGraph.h"
 #include "platform/PrototypeStorage.h"
+#include "platform/TextTable.h"
+#include "platform/TintScheme.h"
 #include "serialization/Serializator.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/platform/PlatformTestTypes.h"
@@ -122,6 +124,33 @@ TEST_F(ScratchCatalogue, ADocumentOfAnotherClassOrMissingIsNotRead) {
     EXPECT_FALSE(CatalogDocument::Fill(graph, " {\"type\":\"A<B\"}", "Data/Odd.ks"));
     ASSERT_EQ(log.Count(), 1u);
     EXPECT_TRUE(log.Mentions("Data/Odd.ks holds a class whose name cannot be read"));
+}
+
+// The UI colour scheme and the texts once read a cut document without a word.
+TEST_F(ScratchCatalogue, ACutColourSchemeOrTextDocumentIsReportedOnce) {
+    fs::create_directories(base / "catalogue" / "Localization");
+    auto texts = base / "catalogue" / "Localization";
+    Write(Data() / "TintScheme.ks", " {\"type\":\"Platform.TintScheme\",\"colors\":{\"Main.Field\":\"1.2.3.255\"");
+    Write(texts / "Languages.ks", " {\"languages\":{\"English\":\"English\"}}");
+    Write(texts / "English.ks", " {\"texts\":{\"a\":\"A\",\"b\":\"B");
+    LogCapture log;
+    TintScheme::ReloadMain();
+    EXPECT_FALSE(TintScheme::Main()->Find("Main.Field"));
+    TextTable::Reset();
+    // The block of texts never closed, so none of it counts.
+    EXPECT_FALSE(TextTable::Has("a"));
+    EXPECT_EQ(TextTable::CurrentLanguage(), "English");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Data/TintScheme.ks is cut off: its document never closes; it is not read",
+                               "Texts: Localization/English.ks is cut off: its document never closes; the entries "
+                               "finished before the cut are kept"}));
+    log.Clear();
+    Write(texts / "English.ks", "no document");
+    TextTable::Learn("English");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Texts: Localization/English.ks holds no document (no '{'); it is not read"});
+    TextTable::Reset();
+    CatalogText::ResetRoot();
+    TintScheme::ReloadMain();
 }
 
 TEST_F(ScratchCatalogue, AnEmptyBodiesFolderIsReported) {

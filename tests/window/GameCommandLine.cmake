@@ -1,13 +1,14 @@
 # The game's command line: help, refused options and values, a missing or damaged catalogue, and
-# a level the catalogue lacks. Called by CTest with GAME, DATA (a folder of level files and
-# storages to lay over the shipped bodies in BODIES), DAMAGED (a damaged catalogue) and WORK set;
-# nothing here opens a window.
+# a level the catalogue lacks. Called by CTest with GAME, SHIPPED (the shipped catalogue), DATA (a
+# folder of level files and the content storage that take the place of the shipped levels),
+# DAMAGED (a damaged catalogue) and WORK set; nothing here opens a window.
 set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
 file(REMOVE_RECURSE "${WORK}/home")
 set(catalogue "${WORK}/catalogue")
 file(REMOVE_RECURSE "${catalogue}")
-file(COPY "${BODIES}" DESTINATION "${catalogue}")
+file(COPY "${SHIPPED}/" DESTINATION "${catalogue}")
+file(REMOVE_RECURSE "${catalogue}/LevelScriptOrdered")
 file(COPY "${DATA}/" DESTINATION "${catalogue}")
 
 function(expect code pattern)
@@ -34,5 +35,25 @@ expect(1 "no data catalogue at" --data "${WORK}/no-such-catalogue")
 expect(1 "LevelsPreview.ks: The list \"scripts\" holds a Platform.ClipTrack.*pindlewood: the data catalogue at [^\n]*damaged is damaged: [0-9]+ problems"
        --data "${DAMAGED}")
 # A catalogue without body templates cannot show anything.
-expect(1 "holds no documents in Bodies/.*is damaged: 1 problem," --data "${DATA}")
+set(bodiless "${WORK}/bodiless")
+file(REMOVE_RECURSE "${bodiless}")
+file(COPY "${catalogue}/" DESTINATION "${bodiless}")
+file(REMOVE_RECURSE "${bodiless}/Bodies")
+expect(1 "holds no documents in Bodies/.*is damaged: 1 problem," --data "${bodiless}")
+# Nor one without its texts, or with a cut colour scheme.
+set(textless "${WORK}/textless")
+file(REMOVE_RECURSE "${textless}")
+file(COPY "${catalogue}/" DESTINATION "${textless}")
+file(REMOVE "${textless}/Localization/English.ks")
+file(READ "${textless}/Data/TintScheme.ks" scheme LIMIT 40)
+file(WRITE "${textless}/Data/TintScheme.ks" "${scheme}")
+expect(1 "TintScheme.ks is cut off.*Localization/English.ks is missing.*is damaged: 2 problems," --data "${textless}")
 expect(1 "the catalogue has no level \"Nowhere_9\".*Levels: Fixture_1" --data "${catalogue}" Nowhere_9)
+# A cut body file is one problem, logged once, although the content prototypes look into the
+# bodies as well.
+set(cut "${WORK}/cut-body")
+file(REMOVE_RECURSE "${cut}")
+file(COPY "${SHIPPED}/" DESTINATION "${cut}")
+file(READ "${cut}/Bodies/Board.ks" board LIMIT 500)
+file(WRITE "${cut}/Bodies/Board.ks" "${board}")
+expect(1 "Bodies/Board.ks is cut off.*is damaged: 1 problem," --data "${cut}")

@@ -1,14 +1,15 @@
 # Opens a level in the game's window in a virtual X display until it saves a screenshot, then
 # checks the picture cell by cell. Called by CTest with GAME, CHECK, XVFB_RUN, DATA (the data
-# catalogue, or a folder of level files and storages to lay over the shipped bodies with BODIES),
-# LEVEL, PICTURE and WORK set; FRAMES (120 when not set) and SWIPES (cells and sides the game
-# swipes in turn, "X,Y,SIDE X,Y,SIDE") are optional.
+# catalogue, or with SHIPPED a folder of level files and the content storage that take the place
+# of the shipped catalogue's levels), LEVEL, PICTURE and WORK set; FRAMES (120 when not set) and
+# SWIPES (cells and sides the game swipes in turn, "X,Y,SIDE X,Y,SIDE") are optional.
 file(REMOVE "${PICTURE}")
 set(catalogue "${DATA}")
-if(DEFINED BODIES)
+if(DEFINED SHIPPED)
     set(catalogue "${WORK}/catalogue")
     file(REMOVE_RECURSE "${catalogue}")
-    file(COPY "${BODIES}" DESTINATION "${catalogue}")
+    file(COPY "${SHIPPED}/" DESTINATION "${catalogue}")
+    file(REMOVE_RECURSE "${catalogue}/LevelScriptOrdered")
     file(COPY "${DATA}/" DESTINATION "${catalogue}")
 endif()
 # The game's own files (settings, save data) go to the test's folder, not the user's.
