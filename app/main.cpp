@@ -23,8 +23,8 @@ constexpr const char* Usage = R"(Usage: pindlewood [options] [LEVEL]
 Opens a level of the data catalogue in the window: LEVEL is the level's ID (Meadow_1), the
 catalogue's first level when none is given. Play with the mouse: drag a chip onto its
 neighbour, or click two neighbours one after the other.
-  --swipe X,Y,SIDE   swipe the chip of cell X,Y (0,0 is the bottom left) towards SIDE (right, up,
-                     left or down) once the level waits for a move; repeat for more, in order
+  --swipe X,Y,SIDE    swipe the chip of cell X,Y (0,0 is the bottom left) towards SIDE (right,
+                      up, left or down) once the level waits for a move; repeat for more
 )";
 
 std::filesystem::path DefaultDataFolder(const char* argv0) {
