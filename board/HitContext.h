@@ -39,7 +39,8 @@ public:
     const std::shared_ptr<Group>& group() const { return slots; }
     HitReason reason = HitReason::Unknown;
     // What drives the hit (a lined bomb sets itself, and lined bombs ask for it); none by default.
-    std::shared_ptr<Kovrel::Object> driver;
+    // Held weakly: the driver keeps its own record.
+    std::weak_ptr<Kovrel::Object> driver;
 
 private:
     std::shared_ptr<Group> slots;

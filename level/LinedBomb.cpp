@@ -12,8 +12,9 @@ LinedBomb::LinedBomb() : hit(std::make_shared<LinedBombHit>()) {}
 
 bool LinedBomb::CanBeHit(const std::shared_ptr<HitContext>& context) const {
     if (hit && context && context->reason == HitReason::BombExplosion)
-        if (auto* wave = dynamic_cast<const LinedBombHit*>(context->driver.get()); wave && wave->side == hit->side)
-            hit->side = Platform::Sides::Rotate(hit->side, 2);
+        if (auto driver = context->driver.lock())
+            if (auto* wave = dynamic_cast<const LinedBombHit*>(driver.get()); wave && wave->side == hit->side)
+                hit->side = Platform::Sides::Rotate(hit->side, 2);
     return BombChipBase::CanBeHit(context);
 }
 

@@ -37,9 +37,11 @@ void LinedBombHit::Prepare(bool withSelf) {
     // A fresh list: a wave still playing keeps the lines it was given.
     lineInfos = std::make_shared<Kovrel::Effects::LinedExplosionCallback::Lines>();
     hitContext = nullptr;
-    slots = context ? context->GetArgument<Slots>() : nullptr;
-    field = slots ? slots->field() : nullptr;
-    if (!epicenter || !slots)
+    auto map = context ? context->GetArgument<Slots>() : nullptr;
+    auto owner = map ? map->field() : nullptr;
+    slots = map;
+    field = owner;
+    if (!epicenter || !map)
         return;
     const GridPoint center = epicenter->Center();
     for (auto& own : epicenter->Slots())
@@ -51,13 +53,13 @@ void LinedBombHit::Prepare(bool withSelf) {
             for (int offset = -waveOffset; offset <= waveOffset; ++offset)
                 lines.push_back({direction, offset});
 
-    const Platform::GridArea area = field ? field->Area() : Platform::GridArea{};
+    const Platform::GridArea area = owner ? owner->Area() : Platform::GridArea{};
     for (int step = 1; !lines.empty(); ++step) {
         for (auto line = lines.begin(); line != lines.end();) {
             const GridPoint forward = Sides::Offset(line->direction);
             const GridPoint across = Kovrel::Effects::LineInfo::OffsetOf(line->direction, line->offset);
             const GridPoint cell{center.x + forward.x * step + across.x, center.y + forward.y * step + across.y};
-            auto slot = slots->Get(cell);
+            auto slot = map->Get(cell);
             if (slot && slot->IsAlive()) {
                 hitGroup.push_back(slot);
                 auto record = std::find_if(lineInfos->begin(), lineInfos->end(), [&](const auto& info) {
@@ -82,7 +84,7 @@ void LinedBombHit::Prepare(bool withSelf) {
             distinct.push_back(slot);
     hitGroup = distinct;
     hitContext = HitContext::Create(*context, std::move(distinct), HitReason::BombExplosion);
-    hitContext->driver = weak_from_this().lock();
+    hitContext->driver = weak_from_this();
 }
 
 Kovrel::Routine LinedBombHit::Logic() { return LogicOf(shared_from_this()); }
@@ -90,7 +92,7 @@ Kovrel::Routine LinedBombHit::Logic() { return LogicOf(shared_from_this()); }
 Kovrel::Routine LinedBombHit::LogicOf(std::shared_ptr<LinedBombHit> self) {
     if (!self->hitContext || !self->epicenter)
         co_return;
-    auto owner = self->field;
+    auto owner = self->field.lock();
     auto group = self->hitContext->group();
     if (owner && group)
         owner->Highlight(*group, self->epicenter->Slot());

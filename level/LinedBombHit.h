@@ -43,8 +43,9 @@ public:
 
     // Of the current use.
     bool hitSelf = false;
-    std::shared_ptr<Field> field;
-    std::shared_ptr<Slots> slots;
+    // Held weakly: the field owns the content that owns this hit.
+    std::weak_ptr<Field> field;
+    std::weak_ptr<Slots> slots;
     // The slots still to be hit.
     std::vector<std::shared_ptr<Slot>> hitGroup;
     // One record per line that reached at least one slot, shared with the wave effect.

@@ -733,7 +733,7 @@ TEST(HitContext, KeepsASharedGroupAndCopiesOthersAndAnnouncesFirst) {
     auto copied = HitContext::Create(*fixture.field->GetContext(), list, HitReason::Player);
     list.push_back(nullptr);
     EXPECT_EQ(copied->group()->size(), 2u);
-    EXPECT_EQ(copied->driver, nullptr);
+    EXPECT_EQ(copied->driver.lock(), nullptr);
     EXPECT_EQ(seen, (std::vector<std::shared_ptr<HitContext>>{hit, copied}));
 }
 

@@ -100,7 +100,7 @@ TEST(LinedBombHit, WalksItsLinesUntilTheyLeaveTheFieldOrMeetABreakerAndHitsRingB
             lines.push_back({info->side, count, info->size});
         }
         EXPECT_EQ(lines, test.lines);
-        EXPECT_EQ(hit->hitContext->driver.get(), hit.get());
+        EXPECT_EQ(hit->hitContext->driver.lock(), hit);
 
         // Ring r is hit in the r-th frame (0.05 s apart, one frame of 1/16 s each); the centre is
         // not hit; an empty ring 0 takes its frame first.
