@@ -13,7 +13,10 @@
 #include "platform/TextLabel.h"
 #include "platform/UIRoot.h"
 #include "platform/window/DrawList.h"
+#include "platform/physics/Physics2D.h"
+#include "presentation/IShardParticles.h"
 #include "presentation/SlotRenderer.h"
+#include "presentation/SlotRendererLegacy.h"
 #include "presentation/SlotsBody.h"
 
 #include <algorithm>
@@ -71,6 +74,13 @@ void GrowBy(const SceneObject& object, const Affine2D& parent, std::optional<Rec
                 Rect box = mesh->Bounds();
                 corners(box.min(), box.max());
             }
+        } else if (auto meshRenderer = std::dynamic_pointer_cast<MeshRenderer>(component)) {
+            // A mesh that no shape builder fills (the legacy plate builds its own).
+            auto& mesh = meshRenderer->GetMesh();
+            if (mesh && !mesh->IsEmpty() && !object.GetComponent<ShapeMeshBuilder>()) {
+                Rect box = mesh->Bounds();
+                corners(box.min(), box.max());
+            }
         }
     }
     for (auto& child : object.Children())
@@ -80,6 +90,10 @@ void GrowBy(const SceneObject& object, const Affine2D& parent, std::optional<Rec
 // Field grounds and area plates show a sample of cells: a ring of twelve with a notch.
 void FillFieldAreas(const SceneObject& body) {
     using KMatchThree::Core::SlotRenderer;
+    for (auto& plate : body.GetComponentsInChildren<KMatchThree::Core::SlotRendererLegacy>(true)) {
+        plate->Preview();
+        plate->RebuildImmediate();
+    }
     const std::vector<GridPoint> sample = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {2, 1},
                                            {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {1, 3}};
     if (auto ground = body.GetComponent<KMatchThree::Core::SlotsBody>()) {
@@ -133,6 +147,7 @@ Gallery::Gallery(const AssetCatalog& catalog, float aspect) : root(SceneObject::
 }
 
 Gallery::~Gallery() {
+    bursts.StopAll();
     exhibits.clear();
     root->Destroy();
 }
@@ -175,6 +190,7 @@ void Gallery::Place(const std::string& name, const std::shared_ptr<SceneObject>&
         exhibit.body = body;
         exhibit.player = body->GetComponent<ClipPlayer>();
         exhibit.sounds = body->GetComponent<SoundPlayer>();
+        exhibit.shards = body->GetComponent<Kovrel::Effects::IShardParticles>();
         if (auto library = body->GetComponent<ClipLibrary>(); library && exhibit.player)
             for (auto& clip : library->clips)
                 if (clip && !clip->name.empty()) exhibit.clips.push_back(clip->name);
@@ -187,11 +203,22 @@ void Gallery::Place(const std::string& name, const std::shared_ptr<SceneObject>&
 
 void Gallery::Step(float deltaSeconds) {
     EngineTime::Current().Advance(deltaSeconds);
+    Physics2D::Simulate(deltaSeconds);
+    bursts.Step();
     for (auto& touch : touches.Touches())
         if (touch.phase == TouchPhase::Began)
             for (auto& exhibit : exhibits)
                 if (exhibit.cell.Contains(touch.position)) PlayNext(exhibit);
     for (auto& exhibit : exhibits) {
+        if (exhibit.shards && !exhibit.shards->IsPlaying()) {
+            if (exhibit.wait > 0) {
+                exhibit.wait -= deltaSeconds;
+            } else {
+                exhibit.shards->Play(bursts);
+                exhibit.caption->SetText("Burst");
+                exhibit.wait = Pause;
+            }
+        }
         if (!exhibit.player || exhibit.clips.empty() || exhibit.player->IsPlaying()) continue;
         if (exhibit.wait > 0)
             exhibit.wait -= deltaSeconds;
@@ -199,6 +226,7 @@ void Gallery::Step(float deltaSeconds) {
             PlayNext(exhibit);
     }
     ClipPlayer::AdvanceAll(deltaSeconds);
+    KMatchThree::Core::SlotRendererLegacy::UpdateAll();
     touches.EndFrame();
 }
 

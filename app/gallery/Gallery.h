@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Rect.h"
+#include "platform/RoutineScheduler.h"
 #include "platform/TouchTracker.h"
 #include "platform/ViewCamera.h"
 #include "platform/window/Window.h"
@@ -11,6 +12,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace Kovrel::Effects {
+class IShardParticles;
+}
 
 namespace Platform {
 class AssetCatalog;
@@ -23,7 +28,8 @@ class TextLabel;
 
 // The body gallery: every body template of a catalogue (pages apart) laid out in a grid, each with its name
 // under it, playing its clips one after another (each from the body's resting pose, with a short
-// pause between them) and the sound of the same name when there is one and sound is on. A tap on
+// pause between them) and the sound of the same name when there is one and sound is on; shard
+// bursts play again and again, with the physics stepped for those that bounce. A tap on
 // a body moves it to its next clip at once. The window runs it; the gallery steps engine time and
 // the clip players itself, as the game's frame does.
 namespace Pindlewood {
@@ -68,6 +74,7 @@ private:
         std::shared_ptr<Platform::ClipPlayer> player;
         std::shared_ptr<Platform::SoundPlayer> sounds;
         std::shared_ptr<Platform::TextLabel> caption;
+        std::shared_ptr<Kovrel::Effects::IShardParticles> shards;
         std::vector<std::string> clips;
         std::vector<Rest> rest;
         std::size_t next = 0;
@@ -89,6 +96,8 @@ private:
     Platform::ViewCamera camera;
     Platform::TouchTracker touches;
     std::vector<Exhibit> exhibits;
+    // Runs the shard bursts.
+    Platform::RoutineScheduler bursts;
 };
 
 } // namespace Pindlewood

@@ -96,7 +96,17 @@ std::array<float, 7> Collider2D::Settings() const {
 }
 
 void Collider2D::Refresh() {
-    if (!fixture || Settings() == madeWith)
+    if (!fixture)
+        return;
+    // A static collider of its own stands where its object is now.
+    if (auto object = ownBody ? Owner() : nullptr) {
+        Vector3 place = object->Position();
+        float angle = PhysicsWorld::ToRadians(object->Rotation().ZAngle());
+        b2Vec2 at = ownBody->GetPosition();
+        if (at.x != place.x || at.y != place.y || ownBody->GetAngle() != angle)
+            ownBody->SetTransform({place.x, place.y}, angle);
+    }
+    if (Settings() == madeWith)
         return;
     b2Body* onto = ownBody ? nullptr : fixture->GetBody();
     Detach();

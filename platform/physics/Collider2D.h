@@ -11,7 +11,8 @@ class b2Fixture;
 class b2Shape;
 
 // The shape by which a body touches others. A collider belongs to the Rigidbody2D on its own
-// object; without one it is a static shape of its own at its object's place. It is in the world
+// object; without one it is a static shape of its own at its object's place (followed at every
+// step). It is in the world
 // while its object is active (and its body's object too). Sizes are world units and do not
 // follow the object's scale; changed settings apply from the next step.
 namespace Platform {

@@ -117,6 +117,14 @@ TEST(Physics2D, ContactsAreReportedToBothSidesUnlessThePairIsIgnored) {
     scene.Run(8);
     ASSERT_FALSE(scene.contacts.empty());
     EXPECT_EQ(scene.contacts[0], "Right>Wall");
+
+    // A static collider stands where its object is moved to.
+    auto post = scene.Box("Post", {10, 10}, {0.2f, 0.2f}, false);
+    scene.Run(1);
+    scene.contacts.clear();
+    post->SetPosition(left->Position());
+    scene.Run(1);
+    EXPECT_EQ(scene.contacts, (std::vector<std::string>{"Left>Post", "Post>Left"}));
 }
 
 } // namespace
