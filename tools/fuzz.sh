@@ -7,7 +7,7 @@
 #   tools/fuzz.sh [--merge] [SECONDS] [HARNESS...]
 #
 # SECONDS per harness (default 60); HARNESS among reader catalogue level storage bodies record
-# server_answer save_file (default all). New inputs gather in build-fuzz/corpus/HARNESS/;
+# server_answer save_file purchases (default all). New inputs gather in build-fuzz/corpus/HARNESS/;
 # --merge adds a small set of those that reach new code to tests/fuzz/corpus/HARNESS/, for
 # committing. A harness that finds a fault stops with its input in build-fuzz/artifacts/HARNESS/:
 # fix the fault, put the input into tests/fuzz/regressions/HARNESS/ and commit both; the normal
@@ -26,7 +26,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift || true
-all=(reader catalogue level storage bodies record server_answer save_file)
+all=(reader catalogue level storage bodies record server_answer save_file purchases)
 harnesses=("${@:-${all[@]}}")
 for harness in "${harnesses[@]}"; do
   if [[ ! " ${all[*]} " =~ " ${harness} " ]]; then
