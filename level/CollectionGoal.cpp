@@ -1,6 +1,7 @@
 #include "level/CollectionGoal.h"
 
 #include "board/Effect.h"
+#include "board/EffectCallbacks.h"
 #include "board/LevelEvents.h"
 #include "board/Slot.h"
 #include "board/SlotContent.h"
@@ -166,21 +167,34 @@ bool CollectionGoal::Fly(const std::shared_ptr<SlotContent>& content) {
         if (auto self = weak.lock())
             self->Count();
     };
+    auto glide = std::make_shared<TransitionCallback>();
+    const auto target = (*counter)->iconRenderers().front()->Owner();
+    if (target) {
+        const auto point = target->Position();
+        glide->destinationPoint = {point.x, point.y};
+    }
+    std::weak_ptr<Platform::SceneObject> source = from;
+    glide->setupBody = [source](const std::shared_ptr<Platform::EntityBody>& body) {
+        auto shown = source.lock();
+        auto flying = body ? body->Owner() : nullptr;
+        if (shown && flying)
+            CopyIcon(*shown, *flying);
+    };
+    // Arriving and ending are one landing: whichever comes first counts.
+    glide->onComplete = [flight] { flight->Land(); };
     const auto start = from->Position();
-    auto effect = Kovrel::Effects::Effect::Emit(*puzzle, *collectingEffect, {start.x, start.y},
-                                                Kovrel::Effects::Effect::emptyCallbacks);
+    auto effect = Kovrel::Effects::Effect::Emit(*collectingEffect, {start.x, start.y}, {glide});
     if (!effect) {
         flight->arrive = nullptr;
         return false;
     }
     effect->SetSize(from->Scale().x);
+    puzzle->Add(effect);
     // An effect whose logic ended within its placement is gone already: it has landed.
     if (!effect->IsAlive()) {
         flight->Land();
         return true;
     }
-    if (auto flying = effect->BodyObject())
-        CopyIcon(*from, *flying);
     effect->onEnd += [flight] { flight->Land(); };
     return true;
 }

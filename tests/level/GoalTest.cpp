@@ -14,6 +14,7 @@
 #include "level/StarGoal.h"
 #include "level/WaitTask.h"
 #include "platform/AssetCatalog.h"
+#include "presentation/TransitionEffectLogicProvider.h"
 #include "platform/BodyTemplate.h"
 #include "platform/ClipLibrary.h"
 #include "platform/ClipPlayer.h"
@@ -45,6 +46,7 @@ using TurnTests::TurnChip;
 
 const char* const FlightBody = "GoalTests.Flight";
 const char* const BareFlightBody = "GoalTests.BareFlight";
+const char* const GlideBody = "GoalTests.Glide";
 const char* const ChipBody = "GoalTests.Chip";
 
 void AddBody(const std::string& name, std::vector<std::shared_ptr<Platform::Component>> components) {
@@ -68,6 +70,10 @@ void PrepareOnce() {
     clips->clips.push_back(PindlewoodTests::MoveClip("Start", 8 * Dt));
     AddBody(FlightBody, {std::make_shared<Kovrel::Effects::EffectBody>(), clips, std::make_shared<Platform::ClipPlayer>()});
     AddBody(BareFlightBody, {std::make_shared<Kovrel::Effects::EffectBody>()});
+    // A glide of 2 units a second to the counter.
+    auto glide = std::make_shared<Kovrel::Effects::TransitionEffectInfo>();
+    glide->speed = {2, 2};
+    AddBody(GlideBody, {std::make_shared<Kovrel::Effects::EffectBody>(), glide});
     AddBody(ChipBody, {});
 }
 
@@ -356,6 +362,18 @@ TEST(CollectionGoal, ACollectedContentCountsWhenItsFlightEndsHoweverItEnds) {
         EXPECT_TRUE(pages.IsAnimating());
     }
     EXPECT_FALSE(pages.IsAnimating());
+
+    {
+        // A glide lands on the counter's icon: arriving and ending count once.
+        FlightBoard board(GlideBody);
+        board.container->SetLocalPosition({1, 0, 0});
+        board.Collect();
+        board.Frame();
+        EXPECT_EQ(board.goal->collected, 0);
+        ASSERT_TRUE(board.RunUntil([&] { return board.Flights().empty(); }, 60));
+        EXPECT_EQ(board.goal->collected, 1);
+        EXPECT_FALSE(pages.IsAnimating());
+    }
 
     // A flight with nothing to run lands at once.
     FlightBoard board(BareFlightBody);
