@@ -145,7 +145,9 @@ Routine LevelGameplay::DoExternalTasks() {
 }
 
 Routine LevelGameplay::ExternalTaskProcessor(std::shared_ptr<LevelGameplay> self) {
-    while (!self->externalTasks.empty()) {
+    // Once a task has queued an internal task, the turn loop goes on first: the tasks still
+    // queued (or asked for again meanwhile) wait for the next wait.
+    while (!self->externalTasks.empty() && !self->GetNextTask()) {
         auto task = self->externalTasks.front();
         self->externalTasks.pop_front();
         co_yield task->Logic();

@@ -126,7 +126,8 @@ public:
     bool HasPendingWaiterFor(const std::shared_ptr<Task>& task) const;
 
     // External tasks: a new one, bound and created, queued last. DoExternalTasks is none when
-    // nothing is queued, else the routine that runs them one at a time, a frame apart.
+    // nothing is queued, else the routine that runs them one at a time, a frame apart, until an
+    // internal task is queued (the rest wait for the next wait).
     std::shared_ptr<ExternalTask> NewExternalTask();
     Kovrel::Routine DoExternalTasks();
 

@@ -67,9 +67,11 @@ void ColorCollectionGoal::SetupVariable(const std::shared_ptr<ContentInfoVariabl
 void ColorCollectionGoal::OnAddToSpace(Platform::PlaySpace& space) {
     auto context = Context();
     auto script = context ? context->GetArgument<LevelScriptBase>(true) : nullptr;
-    int colorID = -1;
-    if (script && script->colorSettings)
-        colorID = script->colorSettings->Convert(colorInfo.ID);
+    // The field's own settings, made from the script's when the field was built.
+    auto settings = context ? context->GetArgument<LevelColorSettings>(true) : nullptr;
+    if (!settings && script)
+        settings = script->colorSettings;
+    const int colorID = settings ? settings->Convert(colorInfo.ID) : -1;
     if (colorID < 0)
         Kovrel::KDebug::Log::Error("The colour goal " + GetID().value_or("") + " asks for the colour " +
                                    std::to_string(colorInfo.ID) + ", which the level does not use");

@@ -24,6 +24,7 @@
 #include "level/NodeBomb.h"
 #include "level/NodeBombHit.h"
 #include "level/SlotRating.h"
+#include "level/BombsBonus.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionGoal.h"
 #include "level/CollectionSizeVariable.h"
@@ -39,6 +40,9 @@
 #include "level/LevelGoal.h"
 #include "level/LevelGoalContainer.h"
 #include "level/LevelGoalCounter.h"
+#include "level/LevelLimitation.h"
+#include "level/LevelLimitationBody.h"
+#include "level/LevelMovements.h"
 #include "level/LevelScriptPipeline.h"
 #include "level/MatchingTask.h"
 #include "level/ReactionTask.h"
@@ -75,6 +79,15 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ContentCollectionGoal, CollectionGoal>(game, "KMatchThree.Core.ContentCollectionGoal");
     catalog.Register<LevelGoalContainer, Platform::TaggedBehaviour>(game, "KMatchThree.Core.LevelGoalContainer");
     catalog.Register<LevelGoalCounter, Platform::TaggedBehaviour>(game, "KMatchThree.Core.LevelGoalCounter");
+
+    // The move limit and the bonus that turns the moves left into bombs once the level is won.
+    catalog.Register<LevelLimitation, LevelScriptExtension, ILevelLimitation>(game, "KMatchThree.Core.LevelLimitation")
+        .Abstract();
+    catalog.Register<LevelMovements, LevelLimitation>(game, "KMatchThree.Core.LevelMovements");
+    catalog.Register<LevelLimitationBody, Platform::Component>(game, "KMatchThree.Core.LevelLimitationBody");
+    catalog.Register<CompleteBonus, LevelContent, Platform::ILocalized>(game, "KMatchThree.Core.CompleteBonus")
+        .Abstract();
+    catalog.Register<BombsBonus, CompleteBonus>(game, "KMatchThree.Core.BombsBonus");
 
     catalog.Register<BuildLevelNode, LevelScriptNode>(game, "KMatchThree.Core.BuildLevelNode");
 

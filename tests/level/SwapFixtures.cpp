@@ -224,6 +224,20 @@ bool SwapLevel::RunUntilNextWait(int limit) {
     return RunUntil([this, before] { return waits > before && gameplay->IsWaitingForPlayerTurn(); }, limit);
 }
 
+int SwapLevel::PlayFirstMoves(int turns) {
+    for (int turn = 0; turn < turns; ++turn) {
+        const bool settled = RunUntil([this] {
+            return gameplay->IsWaitingForPlayerTurn() || gameplay->IsLevelComplete() || gameplay->IsLevelFailed();
+        });
+        if (!settled || !gameplay->IsWaitingForPlayerTurn())
+            return turn;
+        auto move = *gameplay->FindMoves().begin();
+        Swipe(move->A.x, move->A.y, move->B.x > move->A.x ? Platform::SideFlags::Right : Platform::SideFlags::Top);
+        RunUntil([this] { return !gameplay->IsWaitingForPlayerTurn(); });
+    }
+    return turns;
+}
+
 Platform::Vector2 SwapLevel::WorldOf(const std::shared_ptr<Slot>& slot) const {
     const Platform::Vector2 local = slot->Position();
     return field->root->TransformPoint(Platform::Vector3(local.x, local.y, 0)).XY();

@@ -96,6 +96,10 @@ public:
     // Frames until the gameplay waits for a move again, after the wait that stands now has ended.
     bool RunUntilNextWait(int limit = 2000);
 
+    // Up to `turns` turns, each the swipe of the first move the search offers once the gameplay
+    // waits for one; ends early when the level ends (or does not settle). The turns played.
+    int PlayFirstMoves(int turns);
+
     // Touches of finger 0: a tap on a slot, a swipe from a slot towards a side (half a slot
     // further each frame until it is lifted).
     void Tap(int x, int y);

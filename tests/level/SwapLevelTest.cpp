@@ -14,7 +14,6 @@ namespace SwapTests {
 namespace {
 
 using namespace KMatchThree::Core;
-using Platform::SideFlags;
 using Rows = std::vector<std::string>;
 
 struct Outcome {
@@ -35,17 +34,7 @@ Outcome PlayScripted(std::int64_t seed, int target) {
     goal->score = level.score;
     level.field->AddContent(goal);
     level.Start();
-    for (int turn = 0; turn < 60; ++turn) {
-        const bool settled = level.RunUntil([&] {
-            return level.gameplay->IsWaitingForPlayerTurn() || level.gameplay->IsLevelComplete() ||
-                   level.gameplay->IsLevelFailed();
-        });
-        if (!settled || !level.gameplay->IsWaitingForPlayerTurn())
-            break;
-        auto move = *level.gameplay->FindMoves().begin();
-        level.Swipe(move->A.x, move->A.y, move->B.x > move->A.x ? SideFlags::Right : SideFlags::Top);
-        level.RunUntil([&] { return !level.gameplay->IsWaitingForPlayerTurn(); });
-    }
+    level.PlayFirstMoves(60);
     return {level.score->Value(), level.Rows(), level.gameplay->Turns(), level.trace, level.gameplay->IsLevelComplete()};
 }
 
