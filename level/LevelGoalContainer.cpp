@@ -2,6 +2,7 @@
 
 #include "level/LevelGoalCounter.h"
 #include "platform/SceneObject.h"
+#include "platform/UILayout.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
@@ -33,6 +34,9 @@ std::shared_ptr<LevelGoalCounter> LevelGoalContainer::GetNewCounter() {
     auto made = copy->GetComponent<LevelGoalCounter>();
     if (made)
         counters.push_back(made);
+    // A row of counters stands side by side.
+    if (auto row = object->GetComponent<Platform::UILayoutGroup>())
+        row->Rebuild();
     return made;
 }
 
