@@ -94,9 +94,15 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     if (scene == "store")
         StartPurchases();
     auto data = Kovrel::Features::LifeSystem::data();
-    data->count = scene == "lifebar" ? 2 : 0;
+    data->count = scene == "lifebar" || scene == "loselife" ? 2 : scene == "infinite" ? 3 : 0;
     data->lastBurn = Noon + Kovrel::TimeSpan::FromSeconds(-7 * 60 - 25);
+    if (scene == "infinite")
+        data->infiniteLifeEnd = Noon + Kovrel::TimeSpan::FromMinutes(72);
     lives->Initialize();
+    // A level is running: one life is at stake (locked after the start, which burns a lock left
+    // from an earlier run).
+    if (scene == "loselife")
+        lives->LockLife();
 
     camera.viewportWidth = width;
     camera.viewportHeight = height;
@@ -128,6 +134,15 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     catalog.Instantiate("UI.PopupHost", canvas);
     if (scene == "nolife")
         std::make_shared<Kovrel::Features::NoLifePopup>()->Show("Popup");
+    if (scene == "loselife") {
+        auto warning = std::make_shared<Kovrel::Features::LoseLifePopup>();
+        std::weak_ptr<Kovrel::Features::LifeSystem> system = lives;
+        warning->accept = [system] {
+            if (auto held = system.lock())
+                held->BurnLife();
+        };
+        warning->Show("Popup");
+    }
     if (scene == "controls" && catalog.Instantiate("UI.SidebarHost", canvas))
         std::make_shared<ControlsPage>()->Show("Sidebar");
     return true;

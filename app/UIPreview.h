@@ -29,12 +29,15 @@ namespace Pindlewood {
 
 class UIPreview {
 public:
-    // "lifebar": the bar with two of five lives and the third recovering; "nolife": no life
-    // left and the no-life popup up; "controls": a side page of the controls pages are built
-    // from (a choice, sliders, a switch, buttons in a scrolling column); "store": the store page
-    // of the shipped catalogue with 240 coins to spend and the products priced by the stand-in
-    // purchase service, which keeps nothing.
-    static std::vector<std::string> Scenes() { return {"lifebar", "nolife", "controls", "store"}; }
+    // "lifebar": the bar with two of five lives and the third recovering; "infinite": infinite
+    // lives for 1:12:00 more; "nolife": no life left and the no-life popup up; "loselife": a
+    // level running with a life at stake and the warning before leaving it up; "controls": a
+    // side page of the controls pages are built from (a choice, sliders, a switch, buttons in a
+    // scrolling column); "store": the store page of the shipped catalogue with 240 coins to spend
+    // and the products priced by the stand-in purchase service, which keeps nothing.
+    static std::vector<std::string> Scenes() {
+        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store"};
+    }
 
     // False when the scene is unknown or the catalogue lacks the UI templates.
     bool Open(const std::string& scene, float width, float height);

@@ -15,8 +15,10 @@ namespace {
 
 constexpr const char* Usage = R"(Usage: pindlewood_ui_preview [options] SCENE
 Shows the game's UI in one of its fixed states: SCENE is "lifebar" (two of five lives, the third
-on its way), "nolife" (no life left and the no-life popup up) or "controls" (a side page of
-sliders, a switch, a choice and buttons).
+on its way), "infinite" (infinite lives running), "nolife" (no life left and the no-life popup
+up), "loselife" (the warning before a level with a life at stake is left), "controls" (a side
+page of sliders, a switch, a choice and buttons) or "store" (the store page, priced by the
+stand-in purchase service).
 )";
 
 int Refuse(const std::string& reason) {

@@ -1,17 +1,19 @@
 #include "app/UIPreview.h"
+#include "meta/LifeSystem.h"
 #include "meta/LifeSystemBar.h"
+#include "meta/LifeSystemData.h"
 #include "meta/StoreGood.h"
 #include "meta/StoreGoodButton.h"
 #include "meta/StoreItem.h"
 #include "meta/StoreList.h"
 #include "platform/ActionButton.h"
-#include "platform/RichTextTags.h"
-#include "platform/VirtualScrollList.h"
 #include "platform/ClipSampler.h"
 #include "platform/ComposedPopupHost.h"
 #include "platform/GlobalScheduler.h"
+#include "platform/RichTextTags.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
+#include "platform/VirtualScrollList.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,28 @@ TEST(UIPreview, TheScenesOfTheScreenshots) {
         ASSERT_GE(costs.size(), 2u);
         EXPECT_EQ(costs[0], "1.99 EUR");
         EXPECT_EQ(costs[1], "3.99 EUR");
+    }
+    {
+        // A running level's warning: leaving burns the life at stake.
+        Pindlewood::UIPreview preview;
+        ASSERT_TRUE(preview.Open("loselife", 360, 640));
+        preview.Step(1.0f / 60);
+        auto lives = Kovrel::Features::LifeSystem::data();
+        EXPECT_EQ(lives->count, 2);
+        EXPECT_TRUE(lives->lifeLock);
+        auto host = Platform::ComposedPopupHost::Find("Popup");
+        ASSERT_TRUE(host && host->CurrentPage());
+        ASSERT_EQ(host->Panel()->ChildCount(), 4u);
+        host->Panel()->GetChild(3)->GetComponent<Platform::ActionButton>()->Click();
+        EXPECT_EQ(lives->count, 1);
+        EXPECT_FALSE(lives->lifeLock);
+    }
+    // Every scene opens and runs.
+    for (const auto& scene : Pindlewood::UIPreview::Scenes()) {
+        Pindlewood::UIPreview preview;
+        ASSERT_TRUE(preview.Open(scene, 360, 640)) << scene;
+        for (int frame = 0; frame < 10; ++frame)
+            preview.Step(1.0f / 60);
     }
     Pindlewood::UIPreview unknown;
     EXPECT_FALSE(unknown.Open("nowhere", 360, 640));
