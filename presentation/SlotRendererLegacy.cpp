@@ -25,9 +25,10 @@ using Platform::Vector3;
 
 namespace {
 
+// Never destroyed: templates held by the program's statics still leave it at exit.
 std::vector<SlotRendererLegacy*>& Live() {
-    static std::vector<SlotRendererLegacy*> live;
-    return live;
+    static auto* live = new std::vector<SlotRendererLegacy*>();
+    return *live;
 }
 
 bool Has(SideFlags flags, SideFlags side) { return Sides::Has(flags, side); }
