@@ -3,6 +3,7 @@
 #include "board/BoardTypes.h"
 #include "level/LevelTypes.h"
 #include "meta/MetaTypes.h"
+#include "online/OnlineTypes.h"
 #include "platform/FrameworkTypes.h"
 #include "presentation/PresentationTypes.h"
 #include "serialization/CoreTypes.h"
@@ -30,6 +31,7 @@ void RegisterApplicationTypes() {
     KMatchThree::RegisterLevelTypes(catalog);
     KMatchThree::RegisterPresentationTypes(catalog);
     KMatchThree::RegisterMetaTypes(catalog);
+    RegisterOnlineTypes(catalog);
 }
 
 } // namespace Pindlewood

@@ -1,0 +1,119 @@
+#include "online/Account.h"
+#include "online/AccountController.h"
+#include "online/AccountPages.h"
+#include "online/PanelGroup.h"
+#include "platform/ActionButton.h"
+#include "platform/SceneObject.h"
+#include "platform/TextLabel.h"
+#include "tests/platform/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::SceneObject;
+
+struct AccountReset {
+    AccountReset() { Account::Reset(); }
+    ~AccountReset() { Account::Reset(); }
+};
+
+TEST(AccountPages, OpenShowsOnlyThePageAndTheCanvas) {
+    auto root = SceneObject::Create("Pages");
+    auto control = root->AddComponent<PageUIControl>();
+    control->canvas = SceneObject::Create("Canvas", root);
+    control->canvas->SetActive(false);
+    for (const char* name : {"Account", "Leaderboard"})
+        control->pages.push_back(SceneObject::Create(name, control->canvas)->AddComponent<UIPage>());
+    control->AccountUI = control->pages[0];
+    control->LeaderboardUI = control->pages[1];
+    auto shown = [&] {
+        return std::vector<bool>{control->canvas->ActiveSelf(), control->pages[0]->Owner()->ActiveSelf(),
+                                 control->pages[1]->Owner()->ActiveSelf()};
+    };
+    control->OpenLeaderboard();
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true}));
+    auto stray = SceneObject::Create("Stray", root)->AddComponent<UIPage>();
+    control->Open(stray);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "a page not listed hides every listed one";
+    control->Close();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(PageUIControl::Instance(), control);
+    root->Destroy();
+    EXPECT_EQ(PageUIControl::Instance(), nullptr);
+}
+
+TEST(AccountPages, AccountPageShowsTheProfileAndItsPanel) {
+    AccountReset reset;
+    auto root = SceneObject::Create("Account");
+    auto account = std::make_shared<AccountController>();
+    for (auto* field : {&account->nameField, &account->userNameField, &account->genderField}) {
+        *field = std::make_shared<Platform::TextLabel>();
+        SceneObject::Create("Field", root)->AddComponent(*field);
+    }
+    account->authorizedPage = std::make_shared<PanelGroup>();
+    account->unauthorizedPage = std::make_shared<PanelGroup>();
+    root->AddComponent(account);
+    for (auto [gender, text] : std::vector<std::pair<int, std::string>>{{1, "Male"}, {2, "Female"}, {0, "0"}, {7, "7"}}) {
+        Account::UserProfile.Gender = gender;
+        Account::UserProfile.FullName = "Ann Lee";
+        account->Set();
+        EXPECT_EQ(account->genderField->Text(), text);
+        EXPECT_EQ(account->nameField->Text(), "Ann Lee");
+    }
+    account->CheckPage();
+    EXPECT_FALSE(account->authorizedPage->IsShown());
+    EXPECT_TRUE(account->unauthorizedPage->IsShown());
+    Account::SetToken("tok-1");
+    account->CheckPage();
+    EXPECT_TRUE(account->authorizedPage->IsShown());
+    EXPECT_FALSE(account->unauthorizedPage->IsShown());
+    root->Destroy();
+}
+
+TEST(AccountPages, DisablerTurnsSignInButtonsOffOnlyWhenSignedIn) {
+    AccountReset reset;
+    auto root = SceneObject::Create("Settings");
+    auto button = SceneObject::Create("Button", root)->AddComponent<Platform::ActionButton>();
+    auto label = SceneObject::Create("Name", root)->AddComponent<Platform::TextLabel>();
+    label->SetText("stale");
+    auto disabler = std::make_shared<UIDisabler>();
+    disabler->setInactive = {button};
+    disabler->UIName = label;
+    root->AddComponent(disabler);
+    EXPECT_TRUE(button->interactable);
+    EXPECT_EQ(label->Text(), "");
+
+    Account::SetToken("tok-1");
+    Account::UserProfile.FullName = "Ann Lee";
+    disabler->SetEnabled(false);
+    disabler->SetEnabled(true);
+    EXPECT_FALSE(button->interactable);
+    EXPECT_EQ(label->Text(), "Ann Lee");
+    root->Destroy();
+}
+
+TEST(AccountPages, LinksOpenOutsideTheGameExceptItsOwn) {
+    std::vector<std::string> opened;
+    TextLinkOpener::OpenExternal = [&](const std::string& link) {
+        opened.push_back(link);
+        return true;
+    };
+    TextLinkOpener opener;
+    std::vector<std::string> own;
+    opener.OnURLClicked.Add([&](std::string link) { own.push_back(link); });
+    PindlewoodTests::LogCapture log;
+
+    opener.OnSelectedLinkClicked("https://example.org/terms?a=1&b=$(reboot)");
+    opener.OnSelectedLinkClicked("PLATFORM://store");
+    opener.OnSelectedLinkClicked("not a link; rm -rf ~");
+    opener.OnSelectedLinkClicked("");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/terms?a=1&b=$(reboot)"}))
+        << "the link goes to the handler as one argument, as it stands";
+    EXPECT_EQ(own, (std::vector<std::string>{"PLATFORM://store"}));
+    EXPECT_EQ(opener.uri, "PLATFORM://store");
+    EXPECT_TRUE(log.Mentions("ignored"));
+    TextLinkOpener::OpenExternal = nullptr;
+}
+
+} // namespace
