@@ -4,12 +4,14 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SaveContainer.h"
 #include "platform/SettingsStore.h"
+#include "platform/Spaces.h"
 
 namespace Platform {
 
 void FrameLoop::Step(float deltaSeconds) {
     EngineTime::Current().Advance(deltaSeconds);
     GlobalScheduler::Update().Step();
+    Spaces::StepAll(deltaSeconds);
     EndOfFrame();
 }
 

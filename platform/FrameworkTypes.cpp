@@ -21,6 +21,7 @@
 #include "platform/NodeGraph.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Page.h"
+#include "platform/RectBlend.h"
 #include "platform/Renderer.h"
 #include "platform/SaveModule.h"
 #include "platform/SceneObject.h"
@@ -88,6 +89,7 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<ParticleSystem, Component>(framework, "Platform.ParticleSystem");
     catalog.Register<SpriteMask, Component>(framework, "Platform.SpriteMask");
     catalog.Register<UIAnchors, Component>(framework, "Platform.UIAnchors");
+    catalog.Register<RectBlend, Component>(framework, "Platform.RectBlend");
     catalog.Register<ComposedPopupHost, TaggedBehaviour>(framework, "Platform.ComposedPopupHost");
     catalog.Register<UILayoutElement, Component>(framework, "Platform.UILayoutElement");
     catalog.Register<UILayoutGroup, Component>(framework, "Platform.UILayoutGroup");

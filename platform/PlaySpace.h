@@ -49,6 +49,9 @@ public:
 
     // Kills everything in the space and stops its routines.
     void Destroy();
+    // The completion step: the framework calls it once the new space is listed (Spaces), and the
+    // space starts what it runs. Nothing here.
+    virtual void Complete() {}
 
     Kovrel::Event<const std::shared_ptr<SpaceEntity>&> onItemAdded;
 
