@@ -17,6 +17,9 @@ bool LevelScriptNode::IsAlive(const std::shared_ptr<Field>& field) { return fiel
 Platform::PortValues LevelScriptNode::With(const std::shared_ptr<Field>& field) { return {std::any(field)}; }
 
 void LevelScriptNode::StartRoutine(Kovrel::Routine logic) {
+    // A run that did all it had to before its first step.
+    if (!logic)
+        return;
     auto owner = context();
     auto space = owner ? owner->GetArgument<Platform::PlaySpace>() : nullptr;
     auto& scheduler = space ? space->Scheduler() : Platform::GlobalScheduler::Update();

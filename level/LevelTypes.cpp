@@ -27,6 +27,18 @@
 #include "level/BombsBonus.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionGoal.h"
+#include "level/ActionNode.h"
+#include "level/ClearFieldNode.h"
+#include "level/DestroyFieldNode.h"
+#include "level/FieldEventNode.h"
+#include "level/ICompleteBonus.h"
+#include "level/LevelCompleteNode.h"
+#include "level/LevelFinalNode.h"
+#include "level/OnFieldStartNode.h"
+#include "level/OnLaunchNode.h"
+#include "level/WaitGoalsReachedNode.h"
+#include "level/WaitTaskNode.h"
+#include "level/WaitTurnNode.h"
 #include "level/CollectionSizeVariable.h"
 #include "level/ColorCollectionGoal.h"
 #include "level/CombinationsGoal.h"
@@ -89,7 +101,21 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
         .Abstract();
     catalog.Register<BombsBonus, CompleteBonus>(game, "KMatchThree.Core.BombsBonus");
 
-    catalog.Register<BuildLevelNode, LevelScriptNode>(game, "KMatchThree.Core.BuildLevelNode");
+    // The level script's nodes.
+    catalog.Register<ActionNode, LevelScriptNode>(game, "KMatchThree.Core.ActionNode").Abstract();
+    catalog.Register<LevelFinalNode, LevelScriptNode>(game, "KMatchThree.Core.LevelFinalNode").Abstract();
+    catalog.Register<FieldEventNode, LevelScriptNode>(game, "KMatchThree.Core.FieldEventNode").Abstract();
+    catalog.Register<OnLaunchNode, LevelScriptNode>(game, "KMatchThree.Core.OnLaunchNode");
+    catalog.Register<LevelStartNode, OnLaunchNode>(game, "KMatchThree.Core.LevelStartNode");
+    catalog.Register<OnFieldStartNode, FieldEventNode>(game, "KMatchThree.Core.OnFieldStartNode");
+    catalog.Register<BuildLevelNode, ActionNode>(game, "KMatchThree.Core.BuildLevelNode");
+    catalog.Register<ClearFieldNode, ActionNode>(game, "KMatchThree.Core.ClearFieldNode");
+    catalog.Register<DestroyFieldNode, ActionNode>(game, "KMatchThree.Core.DestroyFieldNode");
+    catalog.Register<WaitGoalsReachedNode, ActionNode>(game, "KMatchThree.Core.WaitGoalsReachedNode");
+    catalog.Register<WaitTaskNode, ActionNode>(game, "KMatchThree.Core.WaitTaskNode");
+    catalog.Register<WaitTurnNode, ActionNode>(game, "KMatchThree.Core.WaitTurnNode");
+    catalog.Register<LevelCompleteNode, LevelFinalNode>(game, "KMatchThree.Core.LevelCompleteNode");
+    catalog.Register<ICompleteBonus>(game, "KMatchThree.Core.ICompleteBonus").Interface();
 
     // The swap rule set, its bombs and its mixes.
     using Kovrel::Serialization::ISerializable;

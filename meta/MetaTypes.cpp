@@ -2,6 +2,7 @@
 
 #include "board/LevelScriptOrdered.h"
 #include "meta/Inventory.h"
+#include "meta/LevelRunBinding.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemBar.h"
@@ -50,6 +51,7 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     Core::LevelScriptOrdered::SetBestScoreReader([](const std::string& world, const std::string& levelID) {
         return Meta::PlayerData::levelProgress()->GetWorldPropgress(world, true)->GetBestScore(levelID);
     });
+    Meta::BindLevelRun();
 }
 
 } // namespace KMatchThree

@@ -1,0 +1,61 @@
+#include "meta/LevelRunBinding.h"
+
+#include "level/LevelLives.h"
+#include "level/LevelRunServices.h"
+#include "level/PuzzleSpace.h"
+#include "meta/GameBinder.h"
+#include "meta/InitialPoint.h"
+#include "meta/Inventory.h"
+#include "meta/LevelProgressModule.h"
+#include "meta/LifePopups.h"
+#include "meta/LifeSystem.h"
+#include "meta/LifeSystemData.h"
+#include "meta/PlayerData.h"
+
+namespace KMatchThree::Meta {
+
+void BindLevelRun() {
+    using Kovrel::Features::LifeSystem;
+    using Lives = Core::LevelLives;
+
+    Lives::Services lives;
+    lives.isActive = [] { return LifeSystem::Active() != nullptr; };
+    lives.hasLife = [] { return LifeSystem::Active()->HasLife(); };
+    lives.isLocked = [] { return LifeSystem::data()->lifeLock; };
+    lives.lockLife = [] { LifeSystem::Active()->LockLife(); };
+    lives.unlockLife = [] { LifeSystem::Active()->UnlockLife(); };
+    lives.burnLife = [] { LifeSystem::Active()->BurnLife(); };
+    lives.noLifePopup = [] { return std::make_shared<Kovrel::Features::NoLifePopup>(); };
+    lives.loseLifePopup = [](Lives::Action accept) {
+        auto popup = std::make_shared<Kovrel::Features::LoseLifePopup>();
+        popup->accept = std::move(accept);
+        return popup;
+    };
+    Lives::Install(std::move(lives));
+
+    auto& services = Core::LevelRunServices::Installed();
+    services.isSilentMode = [] { return PlayerData::IsSilentMode(); };
+    services.isLevelsLoaded = [] { return InitialPoint::IsLevelsLoaded(); };
+    services.getBestScore = [](const std::string& world, const std::string& levelID) {
+        return PlayerData::levelProgress()->GetWorldPropgress(world, true)->GetBestScore(levelID);
+    };
+    services.setBestScore = [](const std::string& world, const std::string& levelID, int score) {
+        PlayerData::levelProgress()->GetWorldPropgress(world, true)->SetBestScore(levelID, score);
+    };
+    services.setDirty = [] { PlayerData::SetDirty(); };
+    // Earning ignores counts of 0 or less.
+    services.earnItems = [](const std::string& itemID, int count) {
+        if (count <= 0)
+            return;
+        PlayerData::inventory()->counts[itemID] += count;
+    };
+
+    // The level's buttons.
+    auto& actions = Core::GameBinder::actions;
+    actions.nextLevel = [] { Core::PuzzleSpace::NextLevel(); };
+    actions.close = [] { Core::PuzzleSpace::Close(); };
+    actions.forceClose = [] { Core::PuzzleSpace::ForceClose(); };
+    actions.restart = [] { Core::PuzzleSpace::Restart(); };
+}
+
+} // namespace KMatchThree::Meta
