@@ -30,6 +30,11 @@
 #include "level/ActionNode.h"
 #include "level/ClearFieldNode.h"
 #include "level/DestroyFieldNode.h"
+#include "level/EmitBombsNode.h"
+#include "level/IHelperHand.h"
+#include "level/ILevelCompleteStar.h"
+#include "level/LayersControllerNode.h"
+#include "level/MatchThreeSwapHelpNode.h"
 #include "level/FieldEventNode.h"
 #include "level/ICompleteBonus.h"
 #include "level/LevelCompleteNode.h"
@@ -116,6 +121,13 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<WaitTurnNode, ActionNode>(game, "KMatchThree.Core.WaitTurnNode");
     catalog.Register<LevelCompleteNode, LevelFinalNode>(game, "KMatchThree.Core.LevelCompleteNode");
     catalog.Register<ICompleteBonus>(game, "KMatchThree.Core.ICompleteBonus").Interface();
+    catalog.Register<EmitBombsNode, ActionNode>(game, "KMatchThree.Core.EmitBombsNode");
+    catalog.Register<LayersControllerNode, ActionNode>(game, "KMatchThree.Core.LayersControllerNode");
+    catalog.Register<LayersControllerNode::LayerAction, Kovrel::Serialization::ISerializable>(
+        game, "KMatchThree.Core.LayersControllerNode+LayerAction");
+    catalog.Register<MatchThreeSwapHelpNode, ActionNode>(game, "KMatchThree.Core.MatchThreeSwapHelpNode");
+    catalog.Register<IHelperHand>(game, "KMatchThree.Core.IHelperHand").Interface();
+    catalog.Register<ILevelCompleteStar>(game, "KMatchThree.Core.ILevelCompleteStar").Interface();
 
     // The swap rule set, its bombs and its mixes.
     using Kovrel::Serialization::ISerializable;

@@ -4,6 +4,9 @@
 #include "presentation/AnimationEvent.h"
 #include "presentation/FeedLineEffect.h"
 #include "presentation/FlyEffectLogicProvider.h"
+#include "presentation/HelperHand.h"
+#include "presentation/LevelCompleteStar.h"
+#include "presentation/SetRandomSprite.h"
 #include "presentation/LinedExplosionLogicProvider.h"
 #include "presentation/NodeEffect.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -30,6 +33,13 @@ void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     auto& game = catalog.AddModule("Pindlewood");
 
     catalog.Register<SlotsBody, Platform::Component, ISlotsBody>(game, "KMatchThree.Core.SlotsBody");
+
+    // The small visuals: the hint hand of the swap tutorial, the stars of the complete page, the
+    // random sprite.
+    catalog.Register<HelperHand, Platform::ContextBehaviour, IHelperHand>(game, "KMatchThree.Core.HelperHand");
+    catalog.Register<LevelCompleteStar, Platform::TaggedBehaviour, ILevelCompleteStar>(
+        game, "KMatchThree.Core.LevelCompleteStar");
+    catalog.Register<SetRandomSprite, Platform::Component>(game, "KMatchThree.Core.SetRandomSprite");
 
     // The effect providers, in the order in which an effect's body keeps them.
     using namespace Kovrel::Effects;

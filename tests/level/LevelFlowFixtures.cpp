@@ -65,7 +65,8 @@ std::string StorageText(const ScriptOptions& options) {
            std::to_string(options.goal) + R"("},
 	{"type":"FlowTests.MoveLimit","ID":"Moves","moves":")" +
            std::to_string(options.moves) + R"("},
-	{"type":"FlowTests.MovesBonus","ID":"MovesBonus","storageElementFlags":"2"}
+	{"type":"FlowTests.MovesBonus","ID":"MovesBonus","storageElementFlags":"2"},
+	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","scoreReward":"60"}
 })";
 }
 
@@ -89,6 +90,23 @@ std::shared_ptr<Level> FixtureLevel() {
             level->slots.push_back(slot);
         }
     level->extensions.push_back(std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("Goal")));
+    // Two layers for the script: the right-hand column and the 3 x 3 centre.
+    auto edge = std::make_shared<SlotLayer>();
+    edge->ID = "Edge";
+    auto centre = std::make_shared<SlotLayer>();
+    centre->ID = "Centre";
+    std::vector<std::shared_ptr<SlotInfo>> edgeSlots, centreSlots;
+    for (auto& slot : level->slots) {
+        auto point = slot->coordinate;
+        if (point.x == 4)
+            edgeSlots.push_back(slot);
+        if (point.x >= 1 && point.x <= 3 && point.y >= 1 && point.y <= 3)
+            centreSlots.push_back(slot);
+    }
+    edge->SetSelection(edgeSlots);
+    centre->SetSelection(centreSlots);
+    level->layers.push_back(edge);
+    level->layers.push_back(centre);
     return level;
 }
 

@@ -1,0 +1,146 @@
+// A whole level headless against the frame budget: from TryToStart through the launch, the build,
+// the play (one move reaches the goal), the completion bonus of the moves left, the field's slide
+// out and the complete page with its stars, to the coins at the end; and the launch alone, from
+// TryToStart to the build node's push of the started field. Each frame's work is timed in the
+// thread's processor time at a fixed frame time; measured are the whole road, its mean frame and
+// its heaviest frame. The last lines printed are the times as ratios of the 16.7 ms budget.
+
+#include "board/Field.h"
+#include "level/PuzzleSpace.h"
+#include "platform/CatalogText.h"
+#include "tests/level/LevelFlowFixtures.h"
+
+#include "app/ApplicationTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace FlowTests;
+
+constexpr double FrameBudget = 1.0 / 60.0;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct RoadTimes {
+    double total = 0;
+    double heaviest = 0;
+    int frames = 0;
+    bool reached = false;
+};
+
+// TryToStart, then frames until `done`; the start counts as the first frame's work.
+RoadTimes Road(const std::function<bool(FlowWorld&)>& done) {
+    RoadTimes times;
+    FlowWorld world;
+    auto script = world.MakeScript();
+    double start = ThreadSeconds();
+    PuzzleSpace::TryToStart(script);
+    double pending = ThreadSeconds() - start;
+    while (!done(world) && times.frames < 5000) {
+        start = ThreadSeconds();
+        world.Frame();
+        double seconds = ThreadSeconds() - start + pending;
+        pending = 0;
+        times.total += seconds;
+        times.heaviest = std::max(times.heaviest, seconds);
+        ++times.frames;
+    }
+    times.reached = done(world);
+    return times;
+}
+
+bool Completed(FlowWorld& world) {
+    return world.coins > 0;
+}
+bool Pushed(FlowWorld& world) {
+    auto field = world.CurrentField();
+    return field && world.Rules() && world.Rules()->IsPlaying();
+}
+
+std::map<std::string, RoadTimes> lastRoads;
+
+void Measure(benchmark::State& state, const char* name, bool (*done)(FlowWorld&), int part) {
+    for (auto _ : state) {
+        auto times = Road(done);
+        if (!times.reached) {
+            state.SkipWithError("the level did not get there");
+            break;
+        }
+        lastRoads[name] = times;
+        state.SetIterationTime(part == 0   ? times.total
+                               : part == 1 ? times.total / times.frames
+                                           : times.heaviest);
+    }
+    state.counters["frames"] = lastRoads[name].frames;
+}
+
+void LevelToCompletePage(benchmark::State& state) {
+    Measure(state, "level", Completed, 0);
+}
+void LevelMeanFrame(benchmark::State& state) {
+    Measure(state, "level", Completed, 1);
+}
+void LevelHeaviestFrame(benchmark::State& state) {
+    Measure(state, "level", Completed, 2);
+}
+void LaunchToBuildPush(benchmark::State& state) {
+    Measure(state, "launch", Pushed, 0);
+}
+void LaunchHeaviestFrame(benchmark::State& state) {
+    Measure(state, "launch", Pushed, 2);
+}
+
+BENCHMARK(LevelToCompletePage)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelMeanFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelHeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LaunchToBuildPush)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LaunchHeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+class BudgetReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    void PrintRatios() const {
+        std::printf("\n");
+        for (auto& [name, time] : seconds)
+            std::printf("%-22s %10.4f ms  = %8.2f %% of the 16.7 ms frame budget\n", name.c_str(), time * 1e3,
+                        100.0 * time / FrameBudget);
+        std::printf("(the level takes %d frames of play, the launch %d)\n", lastRoads["level"].frames,
+                    lastRoads["launch"].frames);
+    }
+
+private:
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Pindlewood::RegisterApplicationTypes();
+    Platform::CatalogText::ResetRoot();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
