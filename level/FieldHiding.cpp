@@ -41,7 +41,8 @@ Kovrel::Routine FieldHiding::Hide(std::weak_ptr<Field> fieldRef) {
         co_return;
     if (state->started) {
         field.reset();
-        co_yield Kovrel::WaitUntil([state] { return state->done; });
+        auto ended = [state] { return state->done; };
+        co_yield Kovrel::WaitUntil(ended);
         co_return;
     }
     state->started = true;

@@ -52,7 +52,8 @@ Kovrel::Routine FieldRectController::Blend(std::shared_ptr<FieldRectController> 
         ~Ended() { owner->animating = false; }
     } ended{self.get()};
     auto& switcher = Platform::PageSwitcher::Current();
-    co_yield Kovrel::WaitWhile([&switcher] { return switcher.IsAnimating(); });
+    auto animating = [&switcher] { return switcher.IsAnimating(); };
+    co_yield Kovrel::WaitWhile(animating);
 
     std::vector<std::shared_ptr<Platform::RectBlend>> blends;
     for (auto& area : Platform::TaggedBehaviour::Find<UIAreaRect>(AreaID))
