@@ -156,8 +156,9 @@ Kovrel::Routine LevelCompleteNode::Completion(std::shared_ptr<LevelCompleteNode>
         auto wait = WaitForCompletion(self->completeType, fieldRef);
         co_yield wait;
     }
+    // A field killed while the node waited (a destroy node, the player leaving) completes nothing.
     auto field = fieldRef.lock();
-    if (!field)
+    if (!IsAlive(field))
         co_return;
     if (auto prototype = FindBonus(self->bonusID)) {
         auto content = std::dynamic_pointer_cast<LevelContent>(prototype);
