@@ -1,21 +1,25 @@
 #pragma once
 
 #include "board/LevelContent.h"
+#include "level/ICompleteBonus.h"
 #include "platform/LocalizedString.h"
 
 // The bonus a won level plays out while its field still runs: the level completion drives it,
 // running Logic each time the gameplay waits until IsComplete answers true. The kinds decide what
-// the remaining units of the level's limitations turn into.
+// the remaining units of the level's limitations turn into. The completion node knows it as an
+// ICompleteBonus.
 namespace KMatchThree::Core {
 
-class CompleteBonus : public LevelContent, public Platform::ILocalized {
+class CompleteBonus : public LevelContent, public Platform::ILocalized, public ICompleteBonus {
 public:
     // Stored: the text shown when the bonus starts.
     Platform::LocalizedString feedback;
 
-    virtual bool IsComplete() = 0;
+    bool IsComplete() override = 0;
     // One run of the bonus.
-    virtual Kovrel::Routine Logic() = 0;
+    Kovrel::Routine Logic() override = 0;
+    // The feedback text.
+    std::string FeedbackText() const override { return feedback.GetText(); }
     // The largest remaining units, at most `max`, among the limitations of the puzzle space; 0
     // without any.
     int GetBonusUnits(int max) const;

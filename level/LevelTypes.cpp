@@ -97,12 +97,14 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<LevelGoalContainer, Platform::TaggedBehaviour>(game, "KMatchThree.Core.LevelGoalContainer");
     catalog.Register<LevelGoalCounter, Platform::TaggedBehaviour>(game, "KMatchThree.Core.LevelGoalCounter");
 
+    catalog.Register<ICompleteBonus>(game, "KMatchThree.Core.ICompleteBonus").Interface();
     // The move limit and the bonus that turns the moves left into bombs once the level is won.
     catalog.Register<LevelLimitation, LevelScriptExtension, ILevelLimitation>(game, "KMatchThree.Core.LevelLimitation")
         .Abstract();
     catalog.Register<LevelMovements, LevelLimitation>(game, "KMatchThree.Core.LevelMovements");
     catalog.Register<LevelLimitationBody, Platform::Component>(game, "KMatchThree.Core.LevelLimitationBody");
-    catalog.Register<CompleteBonus, LevelContent, Platform::ILocalized>(game, "KMatchThree.Core.CompleteBonus")
+    catalog.Register<CompleteBonus, LevelContent, Platform::ILocalized, ICompleteBonus>(
+               game, "KMatchThree.Core.CompleteBonus")
         .Abstract();
     catalog.Register<BombsBonus, CompleteBonus>(game, "KMatchThree.Core.BombsBonus");
 
@@ -120,7 +122,6 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<WaitTaskNode, ActionNode>(game, "KMatchThree.Core.WaitTaskNode");
     catalog.Register<WaitTurnNode, ActionNode>(game, "KMatchThree.Core.WaitTurnNode");
     catalog.Register<LevelCompleteNode, LevelFinalNode>(game, "KMatchThree.Core.LevelCompleteNode");
-    catalog.Register<ICompleteBonus>(game, "KMatchThree.Core.ICompleteBonus").Interface();
     catalog.Register<EmitBombsNode, ActionNode>(game, "KMatchThree.Core.EmitBombsNode");
     catalog.Register<LayersControllerNode, ActionNode>(game, "KMatchThree.Core.LayersControllerNode");
     catalog.Register<LayersControllerNode::LayerAction, Kovrel::Serialization::ISerializable>(
