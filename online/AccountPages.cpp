@@ -95,6 +95,8 @@ void UILoader::Awake() {
 }
 
 void UILoader::OnDestroy() {
+    // The canvas is often this object itself: let go of it, or the two keep each other alive.
+    canvas.reset();
     SingleInstance<UILoader>::Release(*this);
 }
 
