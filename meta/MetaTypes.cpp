@@ -2,6 +2,10 @@
 
 #include "board/LevelScriptOrdered.h"
 #include "meta/Inventory.h"
+#include "meta/LevelButton.h"
+#include "meta/LevelMap.h"
+#include "meta/LevelMapLocation.h"
+#include "meta/LevelMapSpace.h"
 #include "meta/LevelRunBinding.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/LifeSystem.h"
@@ -44,6 +48,11 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
                                                                                 "Kovrel.Features.LifeSystemBar");
     catalog.Register<Kovrel::Store::StoreData, SaveModule>(game, "Kovrel.Store.StoreData");
     catalog.Register<Kovrel::Store::StoreData::Keychain, ISerializable>(game, "Kovrel.Store.StoreData+Keychain");
+    catalog.Register<Seasons::LevelMap, Platform::IStorageElement>(game, "KMatchThree.Seasons.LevelMap");
+    catalog.Register<Seasons::LevelMapLocationBody, Platform::Component>(game, "KMatchThree.Seasons.LevelMapLocationBody");
+    catalog.Register<Core::LevelMapPointsProvider, Platform::Component>(game, "KMatchThree.Core.LevelMapPointsProvider");
+    catalog.Register<Core::LevelMapShowButton, Platform::Component>(game, "KMatchThree.Core.LevelMapShowButton");
+    catalog.Register<Seasons::LevelButtonBody, Platform::Component>(game, "KMatchThree.Seasons.LevelButtonBody");
     RegisterStoreTypes(catalog);
 
     // A selected level shows the player's best score from the level progress; a world without

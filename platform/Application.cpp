@@ -51,4 +51,9 @@ void Application::SetRunningPlatform(RuntimePlatform value) { Current().platform
 
 void Application::Reset() { Current() = State{}; }
 
+Kovrel::Event<>& Application::ScreenResized() {
+    static Kovrel::Event<> event;
+    return event;
+}
+
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utility/Event.h"
 #include <string>
 
 // What the game tells the engine about itself and asks of the device: the frame rate it aims
@@ -31,6 +32,8 @@ public:
     static RuntimePlatform RunningPlatform();
     static void SetRunningPlatform(RuntimePlatform value);
 
+    // Raised by the window when the screen changes size.
+    static Kovrel::Event<>& ScreenResized();
     // The values a fresh process starts with (tests).
     static void Reset();
 };
