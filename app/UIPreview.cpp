@@ -1,5 +1,11 @@
 #include "app/UIPreview.h"
 
+#include "board/LevelScriptOrdered.h"
+#include "board/LevelWorld.h"
+#include "meta/InitialPoint.h"
+#include "meta/LevelMap.h"
+#include "meta/LevelMapSpace.h"
+#include "meta/LevelProgressModule.h"
 #include "meta/LifePopups.h"
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
@@ -118,6 +124,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     sprite->gradient = gradient;
     sky->SetSprite(sprite);
 
+    if (scene == "map")
+        OpenMap();
     canvas = catalog.Instantiate("UI.Canvas");
     canvas->GetComponent<Platform::UIRoot>()->FitToCamera(camera);
     if (scene == "store") {
@@ -153,6 +161,8 @@ UIPreview::~UIPreview() {
         canvas->Destroy();
     if (backdrop)
         backdrop->Destroy();
+    if (map)
+        KMatchThree::Core::LevelMapSpace::Close();
     Platform::ServiceIntegration::Uninstall();
     Platform::Purchasing::PurchaseService::Uninstall();
     if (settings)
@@ -169,6 +179,19 @@ void UIPreview::Step(float deltaSeconds) {
     root->FitToCamera(camera);
     if (canvas->GetComponent<Platform::UIRect>()->Size() != before)
         Platform::UILayoutGroup::RebuildAll(*canvas);
+    if (map) {
+        // The map's camera follows the window's size; the window shows what the map's camera sees.
+        auto& mapCamera = map->Camera();
+        bool resized = mapCamera.viewportWidth != camera.viewportWidth || mapCamera.viewportHeight != camera.viewportHeight;
+        mapCamera.viewportWidth = camera.viewportWidth;
+        mapCamera.viewportHeight = camera.viewportHeight;
+        if (resized && map->Map())
+            map->Map()->OnScreenResize();
+        map->Step(deltaSeconds);
+        camera.position = mapCamera.position;
+        camera.orthographicSize = mapCamera.orthographicSize;
+        backdrop->SetLocalPosition({camera.position.x, camera.position.y, 0});
+    }
     if (auto sky = backdrop->GetComponent<Platform::SpriteRenderer>()->GetSprite())
         sky->size = {camera.ViewWidth(), camera.ViewHeight()};
     Platform::UIInput::Process(touches);
@@ -179,6 +202,31 @@ void UIPreview::Step(float deltaSeconds) {
     touches.EndFrame();
 }
 
-std::vector<std::shared_ptr<Platform::SceneObject>> UIPreview::Roots() const { return {backdrop, canvas}; }
+std::vector<std::shared_ptr<Platform::SceneObject>> UIPreview::Roots() const {
+    if (map)
+        return {backdrop, map->Root(), canvas};
+    return {backdrop, canvas};
+}
+
+void UIPreview::OpenMap() {
+    KMatchThree::InitialPoint::LoadLevels();
+    auto worlds = KMatchThree::Core::LevelWorld::all();
+    if (!worlds.empty() && worlds[0] && !worlds[0]->levels.empty() && worlds[0]->levels[0]->ID) {
+        auto progress = KMatchThree::Meta::PlayerData::levelProgress()->GetWorldPropgress(worlds[0]->name, true);
+        auto& first = *worlds[0]->levels[0];
+        // Two stars: between the second and the third threshold.
+        int score = 1;
+        while (first.stars.GetCount(score) < 2 && score < 1000000)
+            score *= 2;
+        progress->SetBestScore(*first.ID, score);
+        KMatchThree::Core::LevelMapSpace::nextLevelMapID = worlds[0]->name;
+    }
+    map = KMatchThree::Core::LevelMapSpace::ShowNew();
+    map->Camera().viewportWidth = camera.viewportWidth;
+    map->Camera().viewportHeight = camera.viewportHeight;
+    map->Step(0);
+    camera.position = map->Camera().position;
+    camera.orthographicSize = map->Camera().orthographicSize;
+}
 
 } // namespace Pindlewood

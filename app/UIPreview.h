@@ -11,6 +11,9 @@
 namespace Kovrel::Features {
 class LifeSystem;
 }
+namespace KMatchThree::Core {
+class LevelMapSpace;
+}
 namespace Platform {
 class ManualTimeSource;
 class SaveContainer;
@@ -34,9 +37,10 @@ public:
     // level running with a life at stake and the warning before leaving it up; "controls": a
     // side page of the controls pages are built from (a choice, sliders, a switch, buttons in a
     // scrolling column); "store": the store page of the shipped catalogue with 240 coins to spend
-    // and the products priced by the stand-in purchase service, which keeps nothing.
+    // and the products priced by the stand-in purchase service, which keeps nothing; "map": the
+    // season map of the shipped first world, its first level won with two stars, the second current.
     static std::vector<std::string> Scenes() {
-        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store"};
+        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store", "map"};
     }
 
     // False when the scene is unknown or the catalogue lacks the UI templates.
@@ -56,10 +60,13 @@ public:
 private:
     void StartPurchases();
 
+    void OpenMap();
+
     Platform::ViewCamera camera;
     Platform::TouchTracker touches;
     std::shared_ptr<Platform::SceneObject> canvas;
     std::shared_ptr<Platform::SceneObject> backdrop;
+    std::shared_ptr<KMatchThree::Core::LevelMapSpace> map;
     std::shared_ptr<Platform::ManualTimeSource> clock;
     std::shared_ptr<Kovrel::Features::LifeSystem> lives;
     std::shared_ptr<Platform::SaveContainer> save;

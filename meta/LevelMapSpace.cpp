@@ -25,8 +25,7 @@ std::shared_ptr<LevelMapSpace> LevelMapSpace::ShowNew() {
     Close();
     auto space = std::make_shared<LevelMapSpace>();
     Shown() = space;
-    Kovrel::Routine start = space->Complete();
-    space->Scheduler().Start(std::move(start));
+    space->Complete();
     return space;
 }
 
@@ -35,7 +34,12 @@ void LevelMapSpace::Close() {
         old->Destroy();
 }
 
-Kovrel::Routine LevelMapSpace::Complete() {
+void LevelMapSpace::Complete() {
+    Kovrel::Routine start = Starting();
+    Scheduler().Start(std::move(start));
+}
+
+Kovrel::Routine LevelMapSpace::Starting() {
     co_yield Kovrel::NextFrame{};
     auto& storage = Seasons::LevelMap::storage();
     auto prototype = storage.GetItem(nextLevelMapID);

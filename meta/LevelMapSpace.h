@@ -27,8 +27,10 @@ public:
     static std::shared_ptr<LevelMapSpace> ShowNew();
     static void Close();
 
-    // Adds the map and brings its camera to the current level; ends in the first frame.
-    Kovrel::Routine Complete();
+    // Starts Starting on the space's scheduler.
+    void Complete() override;
+    // Adds the map and brings its camera to the current level, one frame after the start.
+    Kovrel::Routine Starting();
     bool IsCreated() const { return created; }
     const std::shared_ptr<Seasons::LevelMap>& Map() const { return map; }
 

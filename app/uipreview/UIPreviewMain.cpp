@@ -17,8 +17,9 @@ constexpr const char* Usage = R"(Usage: pindlewood_ui_preview [options] SCENE
 Shows the game's UI in one of its fixed states: SCENE is "lifebar" (two of five lives, the third
 on its way), "infinite" (infinite lives running), "nolife" (no life left and the no-life popup
 up), "loselife" (the warning before a level with a life at stake is left), "controls" (a side
-page of sliders, a switch, a choice and buttons) or "store" (the store page, priced by the
-stand-in purchase service).
+page of sliders, a switch, a choice and buttons), "store" (the store page, priced by the
+stand-in purchase service) or "map" (the season map of the first world, its first level won
+with two stars).
 )";
 
 int Refuse(const std::string& reason) {

@@ -1,4 +1,7 @@
 #include "app/UIPreview.h"
+#include "meta/LevelButton.h"
+#include "meta/LevelMap.h"
+#include "meta/LevelMapSpace.h"
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemBar.h"
 #include "meta/LifeSystemData.h"
@@ -22,6 +25,23 @@
 namespace {
 
 // The scenes the UI screenshots are taken of, headless: what the window draws is set up.
+// The map scene: the first world's map with level 1 won and level 2 current, in the camera's view.
+TEST(UIPreview, TheMapScene) {
+    Platform::GlobalScheduler::Reset();
+    Pindlewood::UIPreview preview;
+    ASSERT_TRUE(preview.Open("map", 540, 960));
+    preview.Step(1.0f / 60);
+    auto space = KMatchThree::Core::LevelMapSpace::Current();
+    ASSERT_TRUE(space && space->Map());
+    std::vector<bool> locked;
+    for (auto& item : space->Items())
+        if (auto button = std::dynamic_pointer_cast<KMatchThree::Seasons::LevelButton>(item))
+            locked.push_back(button->locked);
+    ASSERT_GE(locked.size(), 3u);
+    EXPECT_EQ(std::vector<bool>(locked.begin(), locked.begin() + 3), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(preview.Camera().position, space->Camera().position);
+}
+
 TEST(UIPreview, TheScenesOfTheScreenshots) {
     Platform::GlobalScheduler::Reset();
     {
