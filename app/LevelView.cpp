@@ -258,6 +258,8 @@ Kovrel::Routine LevelView::Run(LevelView* self) {
     auto pipeline = std::make_shared<KMatchThree::Core::LevelScriptPipeline>();
     pipeline->stars = script->stars;
     self->space->Add(pipeline);
+    // The move limit and the other script extensions, as a puzzle space places them.
+    self->space->PlaceScriptExtensions(*script);
     self->field = KMatchThree::Field::Create(Kovrel::Serialization::ISerializableExtensions::Clone(level), self->space);
     self->space->Add(self->field);
     {

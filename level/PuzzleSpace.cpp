@@ -150,6 +150,12 @@ void PuzzleSpace::OnLaunch(LevelScriptBase& script) {
     auto pipeline = std::make_shared<LevelScriptPipeline>();
     pipeline->stars = script.stars;
     Add(pipeline);
+    PlaceScriptExtensions(script);
+    if (auto ordered = dynamic_cast<LevelScriptOrdered*>(&script))
+        LevelRunServices::ApplyMapAccent(ordered->worldName);
+}
+
+void PuzzleSpace::PlaceScriptExtensions(const LevelScriptBase& script) {
     for (auto& design : script.extensions) {
         auto prototype = design ? design->Reference : nullptr;
         if (!prototype) {
@@ -162,8 +168,6 @@ void PuzzleSpace::OnLaunch(LevelScriptBase& script) {
         extension->ApplyDesign(*design);
         Add(extension);
     }
-    if (auto ordered = dynamic_cast<LevelScriptOrdered*>(&script))
-        LevelRunServices::ApplyMapAccent(ordered->worldName);
 }
 
 Kovrel::Routine PuzzleSpace::ShowAttention(std::weak_ptr<PuzzleSpace> spaceRef) {

@@ -44,6 +44,9 @@ public:
     static std::shared_ptr<PuzzleSpace> Start(std::shared_ptr<LevelScriptBase> script);
     // The live puzzle space; none.
     static std::shared_ptr<PuzzleSpace> Current();
+    // Adds a clone of each of the script's extensions (its move limit, its booster set), with the
+    // script's design applied, in stored order; one without a prototype is logged and left out.
+    void PlaceScriptExtensions(const LevelScriptBase& script);
 
     // Runs the launch on the space's scheduler.
     void Complete() override;
