@@ -1,5 +1,7 @@
 #include "online/OnlineTypes.h"
 
+#include "level/LevelRunServices.h"
+#include "online/Account.h"
 #include "online/AccountController.h"
 #include "online/AccountPages.h"
 #include "online/Auth.h"
@@ -14,7 +16,27 @@
 #include "platform/SaveModule.h"
 #include "utility/TypeCatalog.h"
 
+void BindOnlineLevelRun() {
+    auto& services = KMatchThree::Core::LevelRunServices::Installed();
+    services.sumSeasonScore = [] {
+        if (auto leaderboard = LeaderboardSystem::Instance()) {
+            leaderboard->GetAllWorldData();
+            leaderboard->SumScore();
+        }
+    };
+    services.isSignedIn = [] { return Account::LoggedIn; };
+    services.pushSeasonScore = [] {
+        if (auto leaderboard = LeaderboardSystem::Instance())
+            leaderboard->SaveScore();
+    };
+    services.openCompleteUnauthorized = [] {
+        if (auto pages = PageUIControl::Instance())
+            pages->OpenCompleteUnauthorized();
+    };
+}
+
 void RegisterOnlineTypes(Kovrel::Utilities::TypeCatalog& catalog) {
+    BindOnlineLevelRun();
     using Kovrel::Analytics::DebugAnalyticsIntegration;
     using Kovrel::Serialization::ISerializable;
     using Kovrel::Serialization::SerializeShort;

@@ -1,5 +1,8 @@
 #include "meta/LevelProgressModule.h"
+#include "level/LevelRunServices.h"
 #include "meta/PlayerData.h"
+#include "online/AccountPages.h"
+#include "online/OnlineTypes.h"
 #include "online/AccountController.h"
 #include "online/IntroManager.h"
 #include "online/LeaderboardSystem.h"
@@ -171,6 +174,39 @@ TEST_F(SeasonOnline, LoginWithPendingPushSendsTheSeasonScore) {
     ASSERT_EQ(pushes.size(), 1u);
     EXPECT_EQ(Json::parse(pushes[0].json)["type"][0]["value"], 1500);
     EXPECT_FALSE(GlobalData::SaveScoreAfterLogin);
+}
+
+TEST_F(SeasonOnline, CompletedLevelPushesSignedInAndPromptsSignedOut) {
+    using KMatchThree::Core::LevelRunServices;
+    BindOnlineLevelRun();
+    auto pages = scene->AddComponent<PageUIControl>();
+    pages->CompleteUnauthorized = SceneObject::Create("Prompt", scene);
+    pages->CompleteUnauthorized->SetActive(false);
+    server.Answer("/main/update_score", R"({"status":"success","message":"saved"})");
+    server.Answer("/main/get_leaderboard", BoardAnswer);
+    SetBest("1", 400);
+
+    // What the completion node does once its stars are shown.
+    auto complete = [] {
+        LevelRunServices::SumSeasonScore();
+        if (LevelRunServices::SignedIn())
+            LevelRunServices::PushSeasonScore();
+        else
+            LevelRunServices::OpenCompleteUnauthorized();
+    };
+    complete();
+    EXPECT_TRUE(pages->CompleteUnauthorized->ActiveSelf());
+    Settle();
+    EXPECT_TRUE(server.RequestsTo("/main/update_score").empty());
+
+    pages->CompleteUnauthorized->SetActive(false);
+    Account::SetToken("tok-1");
+    complete();
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(pages->CompleteUnauthorized->ActiveSelf());
+    ASSERT_EQ(server.RequestsTo("/main/update_score").size(), 1u);
+    EXPECT_EQ(Json::parse(server.RequestsTo("/main/update_score")[0].json)["type"][0]["value"], 400);
+    EXPECT_EQ(Rows().size(), 3u);
 }
 
 // --- the intro ---
