@@ -15,6 +15,8 @@
 #include "level/BuildLevelNode.h"
 #include "level/ChipMix.h"
 #include "level/ChipMixRecipe.h"
+#include "level/LevelGoalContainer.h"
+#include "level/LevelGoalCounter.h"
 #include "level/MatchThreeGameplay.h"
 #include "level/PuzzleSpace.h"
 #include "platform/SpaceContext.h"
@@ -36,6 +38,7 @@
 #include "platform/ServiceIntegration.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
+#include "platform/UIGraphic.h"
 #include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
 #include "tests/platform/LogCapture.h"
@@ -312,6 +315,22 @@ TEST(ShippedData, TheBodiesTheContentNamesAreThere) {
     }
     EXPECT_EQ(shapes.size(), palette->colors.size());
     chip->Destroy();
+
+    // A colour goal's counter on the level page shows the chip's picture in the colour's tint.
+    auto page = catalog.Instantiate("LevelPage");
+    ASSERT_TRUE(page);
+    auto containers = page->GetComponentsInChildren<LevelGoalContainer>(true);
+    ASSERT_EQ(containers.size(), 1u);
+    auto counter = containers.front()->GetNewCounter();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_FALSE(counter->iconRenderers().empty());
+    counter->SetIcon(repaint->GetSprite(1));
+    ItemColorPaletteExtensions::Repaint(*counter->Owner(), *palette, ItemColorInfo::ByID(1));
+    for (auto& icon : counter->iconRenderers()) {
+        EXPECT_EQ(icon->GetSprite(), repaint->GetSprite(1));
+        EXPECT_EQ(icon->GetColor(), palette->Get(1));
+    }
+    page->Destroy();
 
     auto groundObject = catalog.Instantiate("Slots");
     ASSERT_TRUE(groundObject);
