@@ -5,11 +5,9 @@
 set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
 set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
 file(REMOVE_RECURSE "${WORK}/home")
+include("${CMAKE_CURRENT_LIST_DIR}/CatalogueCopy.cmake")
 set(catalogue "${WORK}/catalogue")
-file(REMOVE_RECURSE "${catalogue}")
-file(COPY "${SHIPPED}/" DESTINATION "${catalogue}")
-file(REMOVE_RECURSE "${catalogue}/LevelScriptOrdered")
-file(COPY "${DATA}/" DESTINATION "${catalogue}")
+copy_catalogue_with_fixture("${SHIPPED}" "${DATA}" "${catalogue}")
 
 function(expect code pattern)
     execute_process(COMMAND "${GAME}" ${ARGN} RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)

@@ -3,14 +3,12 @@
 # catalogue, or with SHIPPED a folder of level files and the content storage that take the place
 # of the shipped catalogue's levels), LEVEL, PICTURE and WORK set; FRAMES (120 when not set) and
 # SWIPES (cells and sides the game swipes in turn, "X,Y,SIDE X,Y,SIDE") are optional.
+include("${CMAKE_CURRENT_LIST_DIR}/CatalogueCopy.cmake")
 file(REMOVE "${PICTURE}")
 set(catalogue "${DATA}")
 if(DEFINED SHIPPED)
     set(catalogue "${WORK}/catalogue")
-    file(REMOVE_RECURSE "${catalogue}")
-    file(COPY "${SHIPPED}/" DESTINATION "${catalogue}")
-    file(REMOVE_RECURSE "${catalogue}/LevelScriptOrdered")
-    file(COPY "${DATA}/" DESTINATION "${catalogue}")
+    copy_catalogue_with_fixture("${SHIPPED}" "${DATA}" "${catalogue}")
 endif()
 # The game's own files (settings, save data) go to the test's folder, not the user's.
 set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
