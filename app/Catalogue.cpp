@@ -7,8 +7,10 @@
 #include "board/SlotInfo.h"
 #include "level/BuildLevelNode.h"
 #include "meta/InitialPoint.h"
+#include "meta/StoreItem.h"
 #include "platform/AssetCatalog.h"
 #include "platform/CatalogText.h"
+#include "platform/FakePurchaseService.h"
 #include "platform/ServiceIntegration.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
@@ -87,6 +89,9 @@ CatalogueReport ReportCatalogue(const std::filesystem::path& folder, std::ostrea
 
     Platform::ServiceIntegration::storage().Reload();
     out << "  service integrations: " << Platform::ServiceIntegration::storage().GetItems().size() << "\n";
+    Kovrel::Store::StoreItem::storage().Reload();
+    out << "  store items: " << Kovrel::Store::StoreItem::storage().GetItems().size()
+        << ", store products: " << Platform::Purchasing::FakePurchaseService::ReadProducts().size() << "\n";
     Platform::TintScheme::ReloadMain();
     // Every language's texts, each read once (the list reads the default language's); the game
     // reads its own afresh when it first needs them.

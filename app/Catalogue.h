@@ -33,11 +33,11 @@ struct CatalogueReport {
 };
 
 // Reads every document of the data catalogue afresh (the content storage, the body templates, the
-// integrations, the UI colour scheme, every language's texts, the level catalogue and every level
-// file) and writes what it holds to `out`. The body templates go
-// into the game's own catalogue while that is still unread, else into one of the report's own, so
-// each body file is read, logged and counted once. The game checks its catalogue with it before
-// it starts.
+// integrations, the store catalogue and its product listings, the UI colour scheme, every
+// language's texts, the level catalogue and every level file) and writes what it holds to `out`.
+// The body templates go into the game's own catalogue while that is still unread, else into one of
+// the report's own, so each body file is read, logged and counted once. The game checks its
+// catalogue with it before it starts.
 CatalogueReport ReportCatalogue(const std::filesystem::path& folder, std::ostream& out);
 
 } // namespace Pindlewood

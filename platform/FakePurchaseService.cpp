@@ -205,6 +205,19 @@ void FakePurchaseService::SetProducts(std::vector<std::shared_ptr<Listing>> valu
     listings = std::move(value);
 }
 
+std::vector<std::shared_ptr<FakePurchaseService::Listing>> FakePurchaseService::ReadProducts() {
+    std::vector<std::shared_ptr<Listing>> read;
+    if (auto text = CatalogText::Read(CatalogText::DataFolder, ProductsFile))
+        ListDocument::ReadItems(*text, {CatalogText::DataFolder + "/" + ProductsFile, "product", "a product", "a product"},
+                                [&read](const std::shared_ptr<Kovrel::Serialization::ISerializable>& item) {
+                                    auto listing = std::dynamic_pointer_cast<Listing>(item);
+                                    if (listing)
+                                        read.push_back(listing);
+                                    return listing != nullptr;
+                                });
+    return read;
+}
+
 DateTime FakePurchaseService::Now() const { return options.utcNow ? options.utcNow() : DeviceUtcNow(); }
 
 std::filesystem::path FakePurchaseService::MemoryPath() const {
@@ -294,18 +307,8 @@ void FakePurchaseService::Start() {
         listener->OnInitializeFailed(*initializeFailure, "The stand-in store was told to fail");
         return;
     }
-    if (!listings) {
-        std::vector<std::shared_ptr<Listing>> read;
-        if (auto text = CatalogText::Read(CatalogText::DataFolder, ProductsFile))
-            ListDocument::ReadItems(*text, {CatalogText::DataFolder + "/" + ProductsFile, "product", "a product", "a product"},
-                                    [&read](const std::shared_ptr<Kovrel::Serialization::ISerializable>& item) {
-                                        auto listing = std::dynamic_pointer_cast<Listing>(item);
-                                        if (listing)
-                                            read.push_back(listing);
-                                        return listing != nullptr;
-                                    });
-        listings = std::move(read);
-    }
+    if (!listings)
+        listings = ReadProducts();
     LoadMemory();
     std::vector<std::shared_ptr<Product>> products;
     for (auto& definition : configuration.Products()) {

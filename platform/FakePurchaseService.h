@@ -106,6 +106,8 @@ public:
     void ApprovePending();
     // Sells these products instead of the catalogue file's (tests).
     void SetProducts(std::vector<std::shared_ptr<Listing>> listings);
+    // The products the catalogue file lists, read afresh (each damaged one logged and skipped).
+    static std::vector<std::shared_ptr<Listing>> ReadProducts();
 
     const Memory& Remembered() const { return memory; }
     bool IsStarted() const { return controller != nullptr; }

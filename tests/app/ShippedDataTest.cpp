@@ -280,6 +280,32 @@ TEST(ShippedData, TheGameReportsItsCatalogue) {
     EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing).found);
 }
 
+// A damaged store file (its catalogue or the stand-in store's product listing) fails the start-up
+// check like any other catalogue file, and the log names it.
+TEST(ShippedData, TheCatalogueReportCountsADamagedStoreFile) {
+    namespace fs = std::filesystem;
+    const auto scratch = fs::temp_directory_path() / "pindlewood-damaged-store-catalogue";
+    for (const char* name : {"Store.ks", "StoreProducts.ks"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(scratch);
+        fs::copy(Platform::CatalogText::DefaultRoot(), scratch, fs::copy_options::recursive);
+        const auto file = scratch / Platform::CatalogText::DataFolder / name;
+        fs::resize_file(file, fs::file_size(file) / 2);
+
+        PindlewoodTests::LogCapture log;
+        std::ostringstream out;
+        auto report = Pindlewood::ReportCatalogue(scratch, out);
+        EXPECT_TRUE(report.found);
+        EXPECT_GE(report.problems, 1u);
+        EXPECT_TRUE(log.Mentions(Platform::CatalogText::DataFolder + "/" + name)) << out.str();
+    }
+    fs::remove_all(scratch);
+    // Everything read from the scratch copy is read again from the shipped catalogue.
+    std::ostringstream out;
+    EXPECT_EQ(Pindlewood::ReportCatalogue(Platform::CatalogText::DefaultRoot(), out).problems, 0u);
+    Platform::CatalogText::ResetRoot();
+}
+
 // Every body the content names is in the body catalogue; the plain chip shows each colour of the
 // palette in a shape of its own, and the slot map's ground is a slot body.
 TEST(ShippedData, TheBodiesTheContentNamesAreThere) {
