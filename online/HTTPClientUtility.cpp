@@ -149,6 +149,9 @@ Kovrel::Routine HTTPClientUtility::Await(WebRequest::Options options, std::share
     // A named wait: g++ 12 destroys a temporary yielded here twice, and with it the request's
     // shared owner that the condition holds.
     std::shared_ptr<WebRequest> watched = request;
+    // An answer is taken on a later frame at the earliest, however fast it comes: otherwise a quick
+    // answer would run its handlers inside the step that sent it, before the sender's own events.
+    co_yield Kovrel::NextFrame{};
     Kovrel::WaitUntil answered([watched] { return watched->IsDone(); });
     co_yield answered;
     const WebRequest::Response& response = request->Result();
