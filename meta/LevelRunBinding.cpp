@@ -11,6 +11,7 @@
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
+#include "platform/RefreshAllUI.h"
 
 namespace KMatchThree::Meta {
 
@@ -43,11 +44,13 @@ void BindLevelRun() {
         PlayerData::levelProgress()->GetWorldPropgress(world, true)->SetBestScore(levelID, score);
     };
     services.setDirty = [] { PlayerData::SetDirty(); };
-    // Earning ignores counts of 0 or less.
+    // Through the inventory's own rules (counts of 0 or less ignored, the sum saturating, the
+    // module marked dirty so the coins are saved), then the UI shows the new count.
     services.earnItems = [](const std::string& itemID, int count) {
         if (count <= 0)
             return;
-        PlayerData::inventory()->counts[itemID] += count;
+        PlayerData::inventory()->EarnItems(itemID, count);
+        Platform::RefreshAllUI();
     };
 
     // The level's buttons.

@@ -15,6 +15,9 @@
 #include "meta/StoreTopic.h"
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
+#include "meta/LevelRunBinding.h"
+#include "level/LevelRunServices.h"
+#include "platform/RefreshAllUI.h"
 #include "platform/AssetCatalog.h"
 #include "platform/ClipPlayer.h"
 #include "platform/FrameLoop.h"
@@ -78,6 +81,28 @@ TEST_F(StoreTest, InventoryEarnsAndSpendsOnlyPositiveCountsWithinBounds) {
     inventory->EarnItems("Coin", 3);
     inventory->SpendItems("Coin", 3);
     EXPECT_EQ(inventory->counts.Find("Coin") ? *inventory->counts.Find("Coin") : -1, 0) << "an entry at 0 stays";
+}
+
+// The coins a completed level gives go through the inventory: saturating, saved with the
+// inventory module, and shown at once.
+TEST_F(StoreTest, TheLevelRunEarnsCoinsThroughTheInventory) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    KMatchThree::Meta::BindLevelRun();
+    int refreshes = 0;
+    Kovrel::ScopedHandler<> counting(nullptr, Platform::OnRefreshAllUI(), [&refreshes] { ++refreshes; });
+    Inventory()->counts.Set("Coin", Max - 10);
+    ASSERT_TRUE(container->Flush());
+
+    KMatchThree::Core::LevelRunServices::EarnItems("Coin", 0);
+    EXPECT_FALSE(Inventory()->IsDirty());
+    EXPECT_EQ(refreshes, 0);
+    KMatchThree::Core::LevelRunServices::EarnItems("Coin", 40);
+    EXPECT_EQ(Inventory()->GetItemCount("Coin"), Max);
+    EXPECT_TRUE(Inventory()->IsDirty());
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_TRUE(container->Flush());
+    Platform::SaveContainer::SetMain(Reopen());
+    EXPECT_EQ(Inventory()->GetItemCount("Coin"), Max);
 }
 
 TEST_F(StoreTest, KeychainsAreReplacedAndRemovedAndRaiseEachKeyInOrder) {
