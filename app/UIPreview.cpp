@@ -13,6 +13,8 @@
 #include "meta/Inventory.h"
 #include "meta/PlatformIAPIntegration.h"
 #include "meta/PlayerData.h"
+#include "meta/SettingsPage.h"
+#include "platform/AudioLevels.h"
 #include "platform/FakePurchaseService.h"
 #include "platform/LabelValues.h"
 #include "platform/SettingsStore.h"
@@ -99,6 +101,13 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     Platform::ServiceIntegration::Install({lives});
     if (scene == "store")
         StartPurchases();
+    if (scene == "settings") {
+        // The volumes live in game settings that are never read or written.
+        settings = std::make_shared<Platform::SettingsStore>();
+        Platform::SettingsStore::SetMain(settings);
+        Platform::AudioLevels::SetMusicVolume(0.7f);
+        Platform::AudioLevels::SetSoundsVolume(0.35f);
+    }
     auto data = Kovrel::Features::LifeSystem::data();
     data->count = scene == "lifebar" || scene == "loselife" ? 2 : scene == "infinite" ? 3 : 0;
     data->lastBurn = Noon + Kovrel::TimeSpan::FromSeconds(-7 * 60 - 25);
@@ -153,6 +162,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
     }
     if (scene == "controls" && catalog.Instantiate("UI.SidebarHost", canvas))
         std::make_shared<ControlsPage>()->Show("Sidebar");
+    if (scene == "settings" && catalog.Instantiate("UI.SidebarHost", canvas))
+        KMatchThree::SettingsPage::ShowNew();
     return true;
 }
 

@@ -38,9 +38,11 @@ public:
     // side page of the controls pages are built from (a choice, sliders, a switch, buttons in a
     // scrolling column); "store": the store page of the shipped catalogue with 240 coins to spend
     // and the products priced by the stand-in purchase service, which keeps nothing; "map": the
-    // season map of the shipped first world, its first level won with two stars, the second current.
+    // season map of the shipped first world, its first level won with two stars, the second current;
+    // "settings": the settings page outside a level, music at 70% and sounds at 35%, with the
+    // shipped support address and privacy policy.
     static std::vector<std::string> Scenes() {
-        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store", "map"};
+        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store", "map", "settings"};
     }
 
     // False when the scene is unknown or the catalogue lacks the UI templates.

@@ -12,6 +12,7 @@
 #include "meta/LifeSystemBar.h"
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
+#include "meta/SettingsPage.h"
 #include "meta/StoreData.h"
 #include "meta/StoreTypes.h"
 #include "platform/SaveModule.h"
@@ -61,6 +62,7 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
         return Meta::PlayerData::levelProgress()->GetWorldPropgress(world, true)->GetBestScore(levelID);
     });
     Meta::BindLevelRun();
+    SettingsPage::Bind();
 }
 
 } // namespace KMatchThree

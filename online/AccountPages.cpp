@@ -165,3 +165,13 @@ void TextLinkOpener::OnSelectedLinkClicked(const std::string& link) {
     else
         OpenWithDesktop(link);
 }
+
+bool TextLinkOpener::OpenURL(const std::string& address) {
+    auto scheme = SchemeOf(address);
+    if (!scheme || (*scheme != "http" && *scheme != "https" && *scheme != "mailto")) {
+        Kovrel::KDebug::Log::Error("Only web and mail addresses are opened; refused an address " +
+                                   (scheme ? "of the scheme \"" + *scheme + "\"" : std::string("that is not one")));
+        return false;
+    }
+    return OpenExternal ? OpenExternal(address) : OpenWithDesktop(address);
+}

@@ -92,6 +92,11 @@ public:
 
     void OnSelectedLinkClicked(const std::string& link);
 
+    // Opens a web or mail address (http, https, mailto) in the system's browser or mail program,
+    // the same way as a clicked link; any other scheme, or a text that is no link, is logged and
+    // refused (false).
+    static bool OpenURL(const std::string& address);
+
     // Starts the desktop's handler for a link (tests put their own here).
     inline static std::function<bool(const std::string& link)> OpenExternal;
     // The scheme of an absolute link ("https"), lower case; none for a link that is not one.

@@ -1,6 +1,7 @@
 #include "online/OnlineTypes.h"
 
 #include "level/LevelRunServices.h"
+#include "meta/SettingsPage.h"
 #include "online/Account.h"
 #include "online/AccountController.h"
 #include "online/AccountPages.h"
@@ -35,8 +36,20 @@ void BindOnlineLevelRun() {
     };
 }
 
+void BindOnlineSettingsPage() {
+    auto& services = KMatchThree::SettingsPage::services;
+    services.openAccount = [] {
+        if (auto pages = PageUIControl::Instance())
+            pages->OpenAccount();
+        if (auto account = AccountController::Instance())
+            account->CheckPage();
+    };
+    services.openURL = [](const std::string& address) { return TextLinkOpener::OpenURL(address); };
+}
+
 void RegisterOnlineTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     BindOnlineLevelRun();
+    BindOnlineSettingsPage();
     using Kovrel::Analytics::DebugAnalyticsIntegration;
     using Kovrel::Serialization::ISerializable;
     using Kovrel::Serialization::SerializeShort;

@@ -11,3 +11,7 @@ void RegisterOnlineTypes(Kovrel::Utilities::TypeCatalog& catalog);
 // What a completed level asks of the online layer: the season score summed and pushed when signed
 // in, else the sign-in prompt (each skipped when its behaviour has no instance).
 void BindOnlineLevelRun();
+
+// What the settings page asks of the online layer: the account page (set to the signed-in or
+// signed-out panel) and the opener of web and mail addresses.
+void BindOnlineSettingsPage();

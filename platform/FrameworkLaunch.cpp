@@ -1,5 +1,6 @@
 #include "platform/FrameworkLaunch.h"
 
+#include "platform/HapticSettings.h"
 #include "platform/LabelValues.h"
 #include "platform/PageSwitcher.h"
 #include "platform/RefreshAllUI.h"
@@ -26,6 +27,8 @@ void RegisterFrameworkLaunchSteps(LaunchSequence& launch) {
         OnRefreshAllUI().Add([] { TintScheme::RefreshTargets(); });
         TextTable::OnLanguageChanged().Add([] { RefreshAllUI(); });
     });
+    // The game settings are loaded before the steps: the device vibrates as the player left it.
+    launch.Add({LaunchOrder::StartUp}, "Vibration", [] { HapticSettings::Apply(); });
 }
 
 } // namespace Platform

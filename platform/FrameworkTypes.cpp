@@ -4,6 +4,7 @@
 #include "platform/AnalyticsEvent.h"
 #include "platform/AppFlowGraph.h"
 #include "platform/Asset.h"
+#include "platform/AudioLevels.h"
 #include "platform/BodyTemplate.h"
 #include "platform/Clip.h"
 #include "platform/ClipLibrary.h"
@@ -13,6 +14,7 @@
 #include "platform/ComposedPopupHost.h"
 #include "platform/FakePurchaseService.h"
 #include "platform/GraphNode.h"
+#include "platform/HapticSettings.h"
 #include "platform/LabelTemplate.h"
 #include "platform/LabelTextSource.h"
 #include "platform/LocalizedString.h"
@@ -66,6 +68,9 @@ void RegisterFrameworkTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<RecordingAnalyticsSink, AnalyticsSink>(framework, "Platform.RecordingAnalyticsSink");
 
     catalog.Register<SaveModule, ISerializable>(framework, "Platform.SaveModule").Abstract();
+    // The player's volumes and vibration setting, modules of the game settings.
+    catalog.Register<AudioLevels, SaveModule>(framework, "Platform.AudioLevels");
+    catalog.Register<HapticSettings, SaveModule>(framework, "Platform.HapticSettings");
     catalog.Register<SceneObject, ISerializable>(framework, "Platform.SceneObject");
     catalog.Register<Component, ISerializable>(framework, "Platform.Component");
     catalog.Register<Renderer, Component>(framework, "Platform.Renderer");

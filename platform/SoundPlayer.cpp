@@ -1,5 +1,6 @@
 #include "platform/SoundPlayer.h"
 
+#include "platform/AudioLevels.h"
 #include "platform/EngineTime.h"
 #include "platform/SceneObject.h"
 #include "platform/SoundLibrary.h"
@@ -45,9 +46,12 @@ bool SoundPlayer::Play(const std::string& soundName) {
     if (last != lastPlayed.end() && std::fabs(now - last->second) < RepeatWindow)
         return false;
     lastPlayed[soundName] = now;
-    if (auto sink = SinkSlot())
-        sink->Play(*sound);
-    else
+    if (auto sink = SinkSlot()) {
+        // The output hears it at the player's sounds volume.
+        Sound heard = *sound;
+        heard.volume *= AudioLevels::SoundsVolume();
+        sink->Play(heard);
+    } else
         PlayedList().push_back({soundName, sound, now});
     return true;
 }

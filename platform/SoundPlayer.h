@@ -10,9 +10,10 @@
 // Plays the named sounds of a body from the SoundLibrary beside it on the same object. A repeat
 // of the same name within RepeatWindow seconds of engine time is dropped, so that two requests
 // for one moment (a content's animator asks for the sound of a clip and again when the clip
-// starts) make one sound. Every played sound goes to the sink, which the window face sets to its
-// SDL audio output; headless (no sink) it is kept instead in a process-wide list that tests read
-// and clear, so a running game never piles up a record. Only a player that is active and enabled
+// starts) make one sound. Every played sound goes to the sink at the player's sounds volume
+// (AudioLevels); the window face sets the sink to its SDL audio output. Headless (no sink) it is
+// kept instead in a process-wide list that tests read and clear, so a running game never piles
+// up a record. Only a player that is active and enabled
 // on a live object makes sound. Main thread only.
 namespace Platform {
 

@@ -18,8 +18,8 @@ Shows the game's UI in one of its fixed states: SCENE is "lifebar" (two of five 
 on its way), "infinite" (infinite lives running), "nolife" (no life left and the no-life popup
 up), "loselife" (the warning before a level with a life at stake is left), "controls" (a side
 page of sliders, a switch, a choice and buttons), "store" (the store page, priced by the
-stand-in purchase service) or "map" (the season map of the first world, its first level won
-with two stars).
+stand-in purchase service), "map" (the season map of the first world, its first level won
+with two stars) or "settings" (the settings page outside a level).
 )";
 
 int Refuse(const std::string& reason) {

@@ -5,6 +5,7 @@
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemBar.h"
 #include "meta/LifeSystemData.h"
+#include "meta/SettingsPage.h"
 #include "meta/StoreGood.h"
 #include "meta/StoreGoodButton.h"
 #include "meta/StoreItem.h"
@@ -16,6 +17,9 @@
 #include "platform/RichTextTags.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
+#include "platform/TextTable.h"
+#include "platform/UISlider.h"
+#include "platform/UIValueSelector.h"
 #include "platform/VirtualScrollList.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +104,23 @@ TEST(UIPreview, TheScenesOfTheScreenshots) {
         host->Panel()->GetChild(3)->GetComponent<Platform::ActionButton>()->Click();
         EXPECT_EQ(lives->count, 1);
         EXPECT_FALSE(lives->lifeLock);
+    }
+    {
+        // The settings page outside a level, at the preview's volumes, with the shipped project's
+        // support and privacy buttons and the language filled in.
+        Pindlewood::UIPreview preview;
+        ASSERT_TRUE(preview.Open("settings", 360, 640));
+        preview.Step(1.0f / 60);
+        auto host = Platform::ComposedPopupHost::Find("Sidebar");
+        auto page = host ? std::dynamic_pointer_cast<KMatchThree::SettingsPage>(host->CurrentPage()) : nullptr;
+        ASSERT_TRUE(page && page->Music() && page->Language());
+        EXPECT_FLOAT_EQ(page->Music()->Value(), 0.7f);
+        EXPECT_EQ(page->Language()->Options().size(), Platform::TextTable::Languages().size());
+        std::vector<std::string> buttons;
+        for (auto& button : page->Content()->GetComponentsInChildren<Platform::ActionButton>(true))
+            if (auto caption = button->Caption(); caption && button->Owner()->Name() == "ComposedButton")
+                buttons.push_back(caption->Text());
+        EXPECT_EQ(buttons, (std::vector<std::string>{"Account", "Help and support", "Privacy policy"}));
     }
     // Every scene opens and runs.
     for (const auto& scene : Pindlewood::UIPreview::Scenes()) {

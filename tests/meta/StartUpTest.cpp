@@ -86,7 +86,7 @@ TEST_F(StartUpTest, TheLaunchRunsInOrderAndMarksTheGameLaunched) {
     EXPECT_EQ(launch.StepNames(),
               (std::vector<std::string>{"SaveContainer.Player", "LabelValues", "ServiceIntegration.StartAll",
                                         "PlayerData.OnLaunch", "Pages", "UI refresh", "GameBinder.Launch",
-                                        "StoreItem.InitializeOnLoad", "InitialPoint.Logic"}));
+                                        "StoreItem.InitializeOnLoad", "Vibration", "InitialPoint.Logic"}));
     auto root = Platform::SceneObject::Create("UI");
     auto copyright = Label(root, "Copyright");
     auto page = Platform::PageSwitcher::Current().TakeAnimationToken();

@@ -1,7 +1,9 @@
 #include "online/Account.h"
 #include "online/AccountController.h"
 #include "online/AccountPages.h"
+#include "online/OnlineTypes.h"
 #include "online/PanelGroup.h"
+#include "meta/SettingsPage.h"
 #include "platform/ActionButton.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
@@ -113,6 +115,39 @@ TEST(AccountPages, LinksOpenOutsideTheGameExceptItsOwn) {
     EXPECT_EQ(own, (std::vector<std::string>{"PLATFORM://store"}));
     EXPECT_EQ(opener.uri, "PLATFORM://store");
     EXPECT_TRUE(log.Mentions("ignored"));
+    TextLinkOpener::OpenExternal = nullptr;
+}
+
+// The settings page's addresses: only web and mail addresses are opened, through the online
+// layer's opener that the start-up hands the page.
+TEST(AccountPages, OnlyWebAndMailAddressesAreOpenedForTheSettingsPage) {
+    std::vector<std::string> opened;
+    TextLinkOpener::OpenExternal = [&](const std::string& link) {
+        opened.push_back(link);
+        return true;
+    };
+    auto saved = KMatchThree::SettingsPage::services;
+    BindOnlineSettingsPage();
+    auto& open = KMatchThree::SettingsPage::services.openURL;
+    ASSERT_TRUE(open);
+    struct Case {
+        std::string address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://garden.example/privacy", true}, {"HTTP://garden.example", true},
+        {"mailto:help@garden.example", true},     {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},           {"platform://store", false},
+        {"https://garden.example/a b", false},    {"--help", false},
+        {"", false},
+    };
+    PindlewoodTests::LogCapture log;
+    for (const auto& test : cases)
+        EXPECT_EQ(open(test.address), test.opens) << test.address;
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://garden.example/privacy", "HTTP://garden.example",
+                                                "mailto:help@garden.example"}));
+    EXPECT_TRUE(log.Mentions("Only web and mail addresses are opened"));
+    KMatchThree::SettingsPage::services = saved;
     TextLinkOpener::OpenExternal = nullptr;
 }
 
