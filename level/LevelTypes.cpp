@@ -19,6 +19,8 @@
 #include "level/LineExplosionMix.h"
 #include "level/LinedBomb.h"
 #include "level/LinedBombHit.h"
+#include "level/MatchChainGameplay.h"
+#include "level/MatchClickGameplay.h"
 #include "level/MatchThreeGameplay.h"
 #include "level/MixableChipMix.h"
 #include "level/NodeBomb.h"
@@ -157,6 +159,14 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<NodeBomb, NodeBombBase, IMixableChip>(game, "KMatchThree.Core.NodeBomb");
     catalog.Register<ColorNodeBomb, NodeBomb, IColored>(game, "KMatchThree.Core.ColorNodeBomb");
     catalog.Register<NodeBombHit, BombHitBase>(game, "KMatchThree.Core.NodeBombHit");
+
+    // The chain and tap rule sets.
+    catalog.Register<MatchChainGameplay, LevelGameplay>(game, "KMatchThree.Core.MatchChainGameplay");
+    catalog.Register<MatchChainGameplay::Combination, ISerializable>(game,
+                                                                   "KMatchThree.Core.MatchChainGameplay+Combination");
+    catalog.Register<MatchClickGameplay, LevelGameplay>(game, "KMatchThree.Core.MatchClickGameplay");
+    catalog.Register<MatchClickGameplay::Combination, ISerializable>(game,
+                                                                   "KMatchThree.Core.MatchClickGameplay+Combination");
 
     // The turn loop's tasks; the gameplay queues the first of them by its name.
     using InternalTask = LevelGameplay::InternalTask;

@@ -18,7 +18,6 @@
 #include "platform/EaseCurve.h"
 #include "platform/EngineTime.h"
 #include "platform/SpaceContext.h"
-#include "serialization/ISerializableExtensions.h"
 #include "utility/KDebug.h"
 #include "utility/KMath.h"
 #include "utility/RandomExtensions.h"
@@ -37,7 +36,7 @@ using Platform::Vector2;
 
 namespace {
 
-bool Usable(const std::shared_ptr<Slot>& slot) { return slot && slot->IsAlive(); }
+bool Usable(const std::shared_ptr<Slot>& slot) { return RuleSetSupport::IsUsable(slot); }
 
 bool AnswersSwap(const std::shared_ptr<Chip>& chip) {
     auto bomb = std::dynamic_pointer_cast<BombChipBase>(chip);
@@ -102,32 +101,11 @@ SideFlags MatchThreeGameplay::SwipeSide(Vector2 offset) {
 }
 
 void MatchThreeGameplay::SetupControl(Platform::TouchTracker& touches) {
-    std::weak_ptr<MatchThreeGameplay> weak = SharedAs<MatchThreeGameplay>();
-    touchBeginToken = touches.onTouchBegin.Add([weak](const Platform::Touch& touch) {
-        if (auto self = weak.lock())
-            self->OnTouchBegin(touch);
-    });
-    touchToken = touches.onTouch.Add([weak](const Platform::Touch& touch) {
-        if (auto self = weak.lock())
-            self->OnTouch(touch);
-    });
-    touchEndToken = touches.onTouchEnd.Add([weak](const Platform::Touch& touch) {
-        if (auto self = weak.lock())
-            self->OnTouchEnd(touch);
-    });
+    touchHandlers.Add(touches, SharedAs<MatchThreeGameplay>(), &MatchThreeGameplay::OnTouchBegin,
+                      &MatchThreeGameplay::OnTouch, &MatchThreeGameplay::OnTouchEnd);
 }
 
-void MatchThreeGameplay::ClearControl(Platform::TouchTracker& touches) {
-    if (touchBeginToken)
-        touches.onTouchBegin.Remove(*touchBeginToken);
-    if (touchToken)
-        touches.onTouch.Remove(*touchToken);
-    if (touchEndToken)
-        touches.onTouchEnd.Remove(*touchEndToken);
-    touchBeginToken.reset();
-    touchToken.reset();
-    touchEndToken.reset();
-}
+void MatchThreeGameplay::ClearControl(Platform::TouchTracker& touches) { touchHandlers.Remove(touches); }
 
 void MatchThreeGameplay::OnTouchBegin(const Platform::Touch& touch) {
     touchToSwap.Set(touch.finger, std::make_shared<TouchToSwap>(SharedAs<MatchThreeGameplay>()));
@@ -142,23 +120,9 @@ void MatchThreeGameplay::OnTouch(const Platform::Touch& touch) {
 
 void MatchThreeGameplay::OnTouchEnd(const Platform::Touch& touch) { OnTouch(touch); }
 
-Vector2 MatchThreeGameplay::ToFieldPosition(Vector2 world) const {
-    auto touches = control();
-    return touches ? touches->ToReference(world) : world;
-}
+Vector2 MatchThreeGameplay::ToFieldPosition(Vector2 world) const { return RuleSetSupport::ToFieldPosition(*this, world); }
 
-std::shared_ptr<Slot> MatchThreeGameplay::SlotUnder(Vector2 world) const {
-    if (!slots)
-        return nullptr;
-    std::vector<std::shared_ptr<Slot>> candidates;
-    candidates.reserve(slots->all.Count());
-    for (auto& [coordinate, slot] : slots->all)
-        if (slot->IsAvaliableForClick(0))
-            candidates.push_back(slot);
-    if (auto touches = control())
-        return touches->Nearest(candidates, world, Platform::TouchTracker::PickThreshold);
-    return Platform::TouchTracker().Nearest(candidates, world, Platform::TouchTracker::PickThreshold);
-}
+std::shared_ptr<Slot> MatchThreeGameplay::SlotUnder(Vector2 world) const { return RuleSetSupport::SlotUnder(*this, world); }
 
 std::shared_ptr<Chip> MatchThreeGameplay::selectedChip() const {
     if (!slots || slots->selection.empty())
@@ -244,39 +208,7 @@ std::shared_ptr<ChipMixRecipe> MatchThreeGameplay::FindRecipe(const std::shared_
                                                               const std::shared_ptr<Chip>& chipB) {
     if (!chipA || !chipB)
         return nullptr;
-    const std::string idA = chipA->GetID().value_or("");
-    const std::string idB = chipB->GetID().value_or("");
-    for (auto& recipe : mixes) {
-        if (!recipe || !recipe->Equals(idA, idB))
-            continue;
-        if (LevelContent::GetItem<ChipMix>(recipe->mix))
-            return recipe;
-        // The level data names a mix the content storage lacks: the pair swaps as plain chips.
-        if (std::find(missingMixes.begin(), missingMixes.end(), recipe->mix) == missingMixes.end()) {
-            missingMixes.push_back(recipe->mix);
-            Kovrel::KDebug::Log::Error("The swap rule set names the mix '" + recipe->mix + "' for " + idA + " and " +
-                                       idB + ", and the content storage has no such mix; they swap as plain chips");
-        }
-        return nullptr;
-    }
-    return nullptr;
-}
-
-std::shared_ptr<ChipMix> MatchThreeGameplay::MakeMix(const ChipMixRecipe& recipe, const std::shared_ptr<Chip>& chipA,
-                                                     const std::shared_ptr<Chip>& chipB) {
-    auto board = field();
-    auto mix = Kovrel::Serialization::ISerializableExtensions::Clone(LevelContent::GetItem<ChipMix>(recipe.mix));
-    if (!mix || !board)
-        return nullptr;
-    // One unkeyed draw of the gameplay's; the field then gives the mix its own generator.
-    mix->SetRandom(Random().NewRandom());
-    mix->SetPosition(chipB->Position());
-    mix->slot = chipB->slotModule ? chipB->slotModule->Slot() : nullptr;
-    mix->SetChips(chipB, chipA);
-    ++matchDate;
-    HideHint();
-    board->AddContent(mix);
-    return mix;
+    return RuleSetSupport::FindRecipe(mixes, chipA->GetID().value_or(""), chipB->GetID().value_or(""), missingMixes);
 }
 
 Routine MatchThreeGameplay::SwapOf(std::shared_ptr<MatchThreeGameplay> self, std::shared_ptr<Slot> a,
@@ -332,13 +264,9 @@ Routine MatchThreeGameplay::SwapOf(std::shared_ptr<MatchThreeGameplay> self, std
     board->Explode(posA, self->swapBouncing);
 
     if (recipe) {
-        while (progress < duration) {
-            const float e = InOutQuad(Kovrel::KMath::Clamp01(progress / duration));
-            chipA->SetPosition(posA + (posB - posA) * e);
-            progress += engine.DeltaTime();
-            co_yield Kovrel::NextFrame{};
-        }
-        success = self->MakeMix(*recipe, chipA, chipB) != nullptr;
+        auto slide = RuleSetSupport::Slide(chipA, posA, posB, duration, [&engine] { return engine.DeltaTime(); });
+        co_yield std::move(slide);
+        success = RuleSetSupport::MakeMix(*self, *recipe, chipA, chipB) != nullptr;
         if (!success)
             chipA->SetPosition(posA);
     } else {

@@ -2,7 +2,6 @@
 
 #include "level/MatchThreeGameplay.h"
 
-#include "board/ContentInfoVariable.h"
 #include "board/ExplosionParameters.h"
 #include "board/Field.h"
 #include "board/HitContext.h"
@@ -18,7 +17,6 @@
 #include "platform/EaseCurve.h"
 #include "platform/SpaceClock.h"
 #include "platform/SpaceContext.h"
-#include "serialization/ISerializableExtensions.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 #include "utility/ExtensionsIEnumerator.h"
@@ -39,9 +37,7 @@ namespace {
 
 bool Usable(const std::shared_ptr<SlotContent>& content) { return content && content->IsAlive(); }
 
-bool IsDefault(const std::shared_ptr<SlotContent>& content) {
-    return content && Platform::HasMark(content->GetStorageMarks(), Platform::StorageMarks::DefaultElement);
-}
+bool IsDefault(const std::shared_ptr<SlotContent>& content) { return RuleSetSupport::IsDefault(content); }
 
 std::shared_ptr<Slot> SlotOf(const std::shared_ptr<SlotContent>& content) {
     return content && content->slotModule ? content->slotModule->Slot() : nullptr;
@@ -380,21 +376,8 @@ Routine MatchThreeGameplay::MatchSolutionsOf(std::shared_ptr<MatchThreeGameplay>
         co_return;
 
     for (auto& solution : accepted) {
-        if (!solution->bomb || !solution->bombSlot)
-            continue;
-        auto bomb = Kovrel::Serialization::ISerializableExtensions::Clone(solution->bomb);
-        if (!bomb)
-            continue;
-        bomb->birthDate = birth;
-        bomb->SetPosition(solution->bombSlot->Position());
-        if (dynamic_cast<IColored*>(bomb.get())) {
-            auto colour = std::make_shared<ColoredVariable>();
-            colour->info = solution->colorInfo;
-            bomb->SetupVariable(colour);
-        }
-        bomb->emitType = SlotContent::EmitType::Matching;
-        board->AddContent(bomb);
-        solution->bombSlot->AddContent(bomb);
+        if (solution->bomb && solution->bombSlot)
+            RuleSetSupport::PlaceBomb(*self, solution->bomb, solution->bombSlot, birth, solution->colorInfo);
     }
 
     // The plain chips of every match slide into its bomb slot while they are destroyed.
@@ -470,18 +453,8 @@ void MatchThreeGameplay::Deserialize(Kovrel::Serialization::Reader& reader) {
     reader.Read("swapBouncing", swapBouncing);
     reader.Read("matchBouncing", matchBouncing);
     reader.Read("selectBouncing", selectBouncing);
-    if (reader.FindEntry("combinations")) {
-        combinations.clear();
-        for (auto& combination : reader.ReadCollection<std::shared_ptr<Combination>>("combinations"))
-            if (combination)
-                combinations.push_back(std::move(combination));
-    }
-    if (reader.FindEntry("mixes")) {
-        mixes.clear();
-        for (auto& recipe : reader.ReadCollection<std::shared_ptr<ChipMixRecipe>>("mixes"))
-            if (recipe)
-                mixes.push_back(std::move(recipe));
-    }
+    RuleSetSupport::ReadRules(reader, "combinations", combinations);
+    RuleSetSupport::ReadRules(reader, "mixes", mixes);
 }
 
 } // namespace KMatchThree::Core

@@ -3,6 +3,7 @@
 #include "board/LevelGameplay.h"
 #include "board/MatchSolution.h"
 #include "level/BombChipBase.h"
+#include "level/RuleSetSupport.h"
 #include "platform/SideFlags.h"
 #include "platform/TouchTracker.h"
 #include "serialization/ISerializable.h"
@@ -233,13 +234,8 @@ private:
     // The current content of the slot at the coordinate when it is usable, coloured and matches
     // the colour; none otherwise.
     std::shared_ptr<SlotContent> MatchingContentAt(Platform::GridPoint at, const ItemColorInfo& colorInfo) const;
-    // Makes the mix of a recipe at chip B (the centre) from the chips; none without a prototype.
-    std::shared_ptr<ChipMix> MakeMix(const ChipMixRecipe& recipe, const std::shared_ptr<Chip>& chipA,
-                                     const std::shared_ptr<Chip>& chipB);
 
-    std::optional<Kovrel::EventToken> touchBeginToken;
-    std::optional<Kovrel::EventToken> touchToken;
-    std::optional<Kovrel::EventToken> touchEndToken;
+    RuleSetSupport::TouchHandlers touchHandlers;
     std::optional<Kovrel::EventToken> startTaskToken;
     // The mix IDs whose missing prototype has been logged.
     std::vector<std::string> missingMixes;

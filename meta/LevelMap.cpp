@@ -238,11 +238,12 @@ void LevelMap::BuildLine() {
     auto chain = line ? line->GetComponentInChildren<Platform::ChainLine>(true) : nullptr;
     if (!chain)
         return;
-    chain->points.clear();
+    std::vector<Platform::Vector2> points;
     for (auto& info : locationInfos)
         if (info.visible && info.location)
             for (auto& button : info.location->buttons)
-                chain->points.push_back(button->Position());
+                points.push_back(button->Position());
+    chain->SetPoints(std::move(points));
 }
 
 void LevelMap::Refresh() {

@@ -30,13 +30,13 @@ Kovrel::Routine Stretch(std::shared_ptr<EffectTargetProvider> target,
         interpolator = std::make_shared<NodeEffectLinearInterpolator>(Platform::FloatSpan{5, 5}, 0.0f);
     interpolator->SetInitialPosition(effect->Position());
     Platform::Vector2 end = effect->Position();
-    line->points = {Platform::Vector2::Zero(), Platform::Vector2::Zero()};
+    line->SetPoints({Platform::Vector2::Zero(), Platform::Vector2::Zero()});
     while (target->HasTarget()) {
         const Platform::Vector2 point = target->GetPosition();
         interpolator->OnFrame();
         end = interpolator->GetNextPosition(end, point);
         line->tilingLength = Platform::Vector2::Distance(effect->Position(), end);
-        line->points[1] = end - effect->Position();
+        line->SetPoint(1, end - effect->Position());
         if ((point - end).SqrMagnitude() < 1e-10f) {
             if (target->onReachTarget)
                 target->onReachTarget();

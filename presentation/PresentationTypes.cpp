@@ -70,7 +70,7 @@ void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<TransitionEffectInfo, Platform::Component>(game, "Kovrel.Effects.TransitionEffectInfo");
     catalog.Register<LinedExplosionEffect, Platform::Component>(game, "Kovrel.Effects.LinedExplosionEffect");
     catalog.Register<SlotHighlighterEffectTag, Platform::Component>(game, "Kovrel.Effects.SlotHighlighterEffectTag");
-    catalog.Register<Platform::ChainLine, Platform::Component>(game, "Platform.ChainLine");
+    catalog.Register<Platform::ChainLine, Platform::ShapeMeshBuilder>(game, "Platform.ChainLine");
     catalog.Register<SlotRenderer, Platform::ShapeMeshBuilder, IFieldAreaRenderer>(
         game, "KMatchThree.Core.SlotRenderer");
     catalog.Register<SlotRendererLegacy, Platform::Component>(game, "KMatchThree.Core.SlotRendererLegacy");

@@ -17,7 +17,10 @@
 #include "level/ChipMixRecipe.h"
 #include "level/LevelGoalContainer.h"
 #include "level/LevelGoalCounter.h"
+#include "level/MatchChainGameplay.h"
+#include "level/MatchClickGameplay.h"
 #include "level/MatchThreeGameplay.h"
+#include "platform/ChainLine.h"
 #include "level/PuzzleSpace.h"
 #include "platform/SpaceContext.h"
 #include "serialization/ISerializableExtensions.h"
@@ -223,20 +226,40 @@ TEST(ShippedData, BodiesReadCleanly) {
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
 }
 
-// Every shipped level builds its field with the swap rule set it names, whose bombs and mixes are
-// there too, and offers a move.
-TEST(ShippedData, TheShippedLevelsBuildWithTheSwapRuleSet) {
+// Every shipped level builds its field with the rule set it names (swap, chain or tap), whose bombs
+// and mixes are there too, and offers a move.
+TEST(ShippedData, TheShippedLevelsBuildWithTheirRuleSets) {
     using namespace KMatchThree::Core;
     PindlewoodTests::LogCapture log;
     Platform::CatalogText::ResetRoot();
     LevelContent::storage().Reload();
-    auto rules = LevelContent::GetItem<MatchThreeGameplay>("MatchThreeGameplay");
-    ASSERT_NE(rules, nullptr);
-    ASSERT_FALSE(rules->combinations.empty());
-    for (auto& combination : rules->combinations)
-        EXPECT_NE(LevelContent::GetItem<BombChipBase>(combination->bomb.value_or("")), nullptr);
-    for (auto& recipe : rules->mixes)
+    std::vector<std::optional<std::string>> bombs;
+    std::vector<std::shared_ptr<ChipMixRecipe>> recipes;
+    auto swap = LevelContent::GetItem<MatchThreeGameplay>("MatchThreeGameplay");
+    auto chain = LevelContent::GetItem<MatchChainGameplay>("MatchChainGameplay");
+    auto tap = LevelContent::GetItem<MatchClickGameplay>("MatchClickGameplay");
+    ASSERT_NE(swap, nullptr);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(tap, nullptr);
+    for (auto& combination : swap->combinations)
+        bombs.push_back(combination->bomb);
+    for (auto& combination : chain->combinations)
+        bombs.push_back(combination->bomb);
+    for (auto& combination : tap->combinations)
+        bombs.push_back(combination->bomb);
+    for (auto* list : {&swap->mixes, &chain->mixes, &tap->mixes})
+        recipes.insert(recipes.end(), list->begin(), list->end());
+    ASSERT_FALSE(bombs.empty());
+    for (auto& bomb : bombs) {
+        auto prototype = LevelContent::GetItem<BombChipBase>(bomb.value_or(""));
+        ASSERT_NE(prototype, nullptr) << bomb.value_or("");
+        // The chain and tap rule sets show it on the chips that are to become it.
+        ASSERT_TRUE(prototype->overlayID.has_value()) << *bomb;
+        EXPECT_NE(Platform::AssetCatalog::Main().FindSprite(*prototype->overlayID), nullptr) << *bomb;
+    }
+    for (auto& recipe : recipes)
         EXPECT_NE(LevelContent::GetItem<ChipMix>(recipe->mix), nullptr) << recipe->mix;
+    EXPECT_NE(Platform::AssetCatalog::Main().InstantiateBody<Platform::ChainLine>(chain->lineName.value_or("")), nullptr);
 
     KMatchThree::InitialPoint::LoadLevels();
     int built = 0;
@@ -253,8 +276,9 @@ TEST(ShippedData, TheShippedLevelsBuildWithTheSwapRuleSet) {
                                                         space);
                 space->Add(field);
                 field->BuildStage().RunToEnd();
-                auto gameplay = std::dynamic_pointer_cast<MatchThreeGameplay>(field->gameplay);
+                auto gameplay = field->gameplay;
                 ASSERT_NE(gameplay, nullptr) << script->ToString();
+                EXPECT_EQ(gameplay->GetID().value_or(""), build->level->gamePlay) << script->ToString();
                 EXPECT_EQ(field->slots->all.Count(), build->level->slots.size()) << script->ToString();
                 EXPECT_TRUE(gameplay->IsThereAnyPotentialTurns()) << script->ToString();
                 space->Destroy();
@@ -274,7 +298,7 @@ TEST(ShippedData, TheGameReportsItsCatalogue) {
     auto report = Pindlewood::ReportCatalogue(Platform::CatalogText::DefaultRoot(), out);
     EXPECT_TRUE(report.found);
     EXPECT_EQ(report.problems, 0u);
-    EXPECT_NE(out.str().find("Meadow: 3 levels"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Meadow: 5 levels"), std::string::npos) << out.str();
     Platform::CatalogText::ResetRoot();
     std::ostringstream missing;
     EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing).found);

@@ -5,13 +5,19 @@
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
 #include "board/Score.h"
+#include "board/Slot.h"
 #include "board/Slots.h"
 #include "level/BombsBonus.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionGoal.h"
 #include "level/LevelMovements.h"
 #include "level/LevelScriptPipeline.h"
+#include "level/MatchChainGameplay.h"
+#include "level/MatchClickGameplay.h"
 #include "level/MatchThreeGameplay.h"
+#include "platform/SceneObject.h"
+#include "platform/SideFlags.h"
+#include "platform/TouchTracker.h"
 #include "level/PuzzleSpace.h"
 #include "meta/InitialPoint.h"
 #include "platform/CatalogText.h"
@@ -23,13 +29,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A shipped swap level played headless from its level file with the shipped goals, move limit and
-// bonus: each turn the first move the search offers, at a fixed seed and frame time.
+// A shipped level played headless from its level file with the shipped goals, move limit and
+// bonus, at a fixed seed and frame time: each turn the first move the swap search offers, the
+// first chain (from the first slot with a matching neighbour, as far as matching neighbours lead,
+// at most six) or a tap on the first group.
 namespace {
 
 using namespace KMatchThree::Core;
@@ -47,6 +56,42 @@ struct Outcome {
     int countedBombs = 0;
     bool operator==(const Outcome&) const = default;
 };
+
+using Platform::GridPoint;
+
+// The cells of the next move of the level's rule set: the swap's two, a chain, one tapped cell.
+std::vector<GridPoint> NextMove(LevelGameplay& rules) {
+    if (auto swap = dynamic_cast<MatchThreeGameplay*>(&rules)) {
+        auto move = *swap->FindMoves().begin();
+        return {move->A, move->B};
+    }
+    if (auto tap = dynamic_cast<MatchClickGameplay*>(&rules)) {
+        auto groups = tap->FindMoves();
+        if (groups.empty())
+            return {};
+        return {groups.front().front()->coordinate};
+    }
+    std::vector<GridPoint> path;
+    for (auto& [coordinate, slot] : rules.slots->all) {
+        path = {coordinate};
+        for (auto last = slot; last && path.size() < 6;) {
+            auto next = last;
+            last = nullptr;
+            for (auto side : Platform::Sides::Straight()) {
+                auto near = (*next)[side];
+                if (near && std::find(path.begin(), path.end(), near->coordinate) == path.end() &&
+                    near->GetCurrentColor().IsMatchWith(slot->GetCurrentColor())) {
+                    path.push_back(near->coordinate);
+                    last = near;
+                    break;
+                }
+            }
+        }
+        if (path.size() >= 2)
+            return path;
+    }
+    return {};
+}
 
 // Plays the level `id`; `adjust` may change the placed goals and move limit before the start.
 Outcome Play(const std::string& id,
@@ -90,11 +135,13 @@ Outcome Play(const std::string& id,
     auto field = Field::Create(design, space);
     space->Add(field);
     field->BuildStage().RunToEnd();
-    auto rules = std::dynamic_pointer_cast<MatchThreeGameplay>(field->gameplay);
+    // No screen areas to fit into: the board stands at the origin at its own size.
+    field->ApplyTransform({Platform::Vector2(), 1});
+    auto rules = field->gameplay;
     auto moves = space->Context()->GetMember<LevelMovements>();
     auto goal = field->GetContext()->GetMember<CollectionGoal>();
-    EXPECT_TRUE(rules && moves && goal) << id;
-    if (!rules || !moves || !goal) {
+    EXPECT_TRUE(rules && moves && (goal || !adjust)) << id;
+    if (!rules || !moves || (!goal && adjust)) {
         space->Destroy();
         return outcome;
     }
@@ -118,8 +165,24 @@ Outcome Play(const std::string& id,
         if (!runUntil([&] { return rules->IsWaitingForPlayerTurn() || rules->IsLevelComplete() || rules->IsLevelFailed(); }) ||
             !rules->IsWaitingForPlayerTurn())
             break;
-        auto move = *rules->FindMoves().begin();
-        rules->SwapByPlayer(field->slots->Get(move->A), field->slots->Get(move->B));
+        auto path = NextMove(*rules);
+        if (path.empty())
+            break;
+        // A finger on the cells' centres, one frame each, as the window gives it.
+        auto at = [&](GridPoint cell) { return field->root->TransformPoint({(cell.x + 0.5f) * 0.7f, (cell.y + 0.5f) * 0.7f, 0}).XY(); };
+        auto& touches = space->Touches();
+        if (auto swap = std::dynamic_pointer_cast<MatchThreeGameplay>(rules)) {
+            swap->SwapByPlayer(field->slots->Get(path[0]), field->slots->Get(path[1]));
+        } else {
+            touches.Inject(Platform::Touch{0, at(path.front()), false, Platform::TouchPhase::Began});
+            frame();
+            for (std::size_t i = 1; i < path.size(); ++i) {
+                touches.Inject(Platform::Touch{0, at(path[i]), false, Platform::TouchPhase::Moved});
+                frame();
+            }
+            touches.Inject(Platform::Touch{0, at(path.back()), false, Platform::TouchPhase::Ended});
+            frame();
+        }
         runUntil([&] { return !rules->IsWaitingForPlayerTurn(); });
     }
     BonusTests::BonusRun run;
@@ -165,6 +228,17 @@ TEST(ShippedLevelPlay, MeadowOneIsWonWithItsBonusOrLostWhenTheMovesRunOut) {
     EXPECT_EQ(lost.turns, 2);
     EXPECT_EQ(lost.reason, "Not enough chips of the colour were collected");
     EXPECT_EQ(Play("Meadow_1", short_), lost);
+}
+
+// The chain and tap levels play to their end, the same at every run.
+TEST(ShippedLevelPlay, TheChainAndTapLevelsPlayToTheirEndTheSameEveryRun) {
+    for (const char* id : {"Meadow_4", "Meadow_5", "Orchard_4", "Orchard_5"}) {
+        const Outcome first = Play(id);
+        EXPECT_TRUE(first.won || first.failed) << id;
+        EXPECT_GT(first.turns, 0) << id;
+        EXPECT_GT(first.score, 0) << id;
+        EXPECT_EQ(Play(id), first) << id;
+    }
 }
 
 } // namespace

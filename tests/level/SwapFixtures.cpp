@@ -1,6 +1,7 @@
 #include "tests/level/SwapFixtures.h"
 
 #include "board/ContentInfo.h"
+#include "board/ContentOverlay.h"
 #include "board/ContentInfoVariable.h"
 #include "board/Level.h"
 #include "board/LevelColorSettings.h"
@@ -39,7 +40,16 @@ const char* const Catalogue = R"( {
 	          {"type":"KMatchThree.Core.ChipMixRecipe","first":"ColorBomb","second":"Lined","mix":"Mixable"},
 	          {"type":"KMatchThree.Core.ChipMixRecipe","first":"ColorBomb","second":"ColorBomb","mix":"Mixable"}}},
 	{"type":"KMatchThree.Core.SimpleChip","ID":"SimpleChip","storageElementFlags":"2","body":"Chip","scoreReward":"10","destroyingDelay":"0.2"},
-	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","body":"Bomb","scoreReward":"50","destroyingDelay":"0.1","activationType":"3",
+	{"type":"KMatchThree.Core.MatchChainGameplay","ID":"ChainRules","hintDelay":"0","line":"ChainLine",
+	 "combinations":{{"type":"KMatchThree.Core.MatchChainGameplay+Combination","bomb":"Lined","count":"6","vertical":"1","horizontal":"3"},
+	                 {"type":"KMatchThree.Core.MatchChainGameplay+Combination","bomb":"LinedV","count":"6","vertical":"3","horizontal":"1"},
+	                 {"type":"KMatchThree.Core.MatchChainGameplay+Combination","bomb":"Bomb","count":"4"}},
+	 "mixes":{{"type":"KMatchThree.Core.ChipMixRecipe","first":"Bomb","second":"Bomb","mix":"BombMix"}}},
+	{"type":"KMatchThree.Core.MatchClickGameplay","ID":"TapRules","hintDelay":"0",
+	 "combinations":{{"type":"KMatchThree.Core.MatchClickGameplay+Combination","bomb":"Lined","count":"5","vertCount":"0","horizCount":"3"},
+	                 {"type":"KMatchThree.Core.MatchClickGameplay+Combination","bomb":"Bomb","count":"4","vertCount":"1","horizCount":"1"}},
+	 "mixes":{{"type":"KMatchThree.Core.ChipMixRecipe","first":"Bomb","second":"Lined","mix":"BombMix"}}},
+	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","body":"Bomb","scoreReward":"50","destroyingDelay":"0.1","activationType":"3","overlay":"Overlay.Bomb",
 	 "hit":{"type":"KMatchThree.Core.BombHit","distance":"1","distanceType":"1"}},
 	{"type":"KMatchThree.Core.Bomb","ID":"LineBomb","scoreReward":"50","activationType":"2"},
 	{"type":"KMatchThree.Core.Bomb","ID":"CrossBomb","scoreReward":"50","activationType":"2"},
@@ -84,6 +94,12 @@ char LetterOf(const std::shared_ptr<SlotContent>& content) {
 
 } // namespace
 
+std::shared_ptr<Platform::Sprite> OverlayOf(const std::shared_ptr<SlotContent>& content) {
+    auto body = content ? content->BodyObject() : nullptr;
+    auto overlay = body ? body->GetComponentInChildren<ContentOverlay>(true) : nullptr;
+    return overlay ? overlay->sprite : nullptr;
+}
+
 void LoadCatalogue() {
     static bool registered = false;
     if (!registered) {
@@ -107,7 +123,7 @@ SwapLevel::SwapLevel(const std::vector<std::string>& rows, SwapLevelOptions opti
         width = std::max(width, static_cast<int>(row.size()));
     auto level = std::make_shared<Level>();
     level->size = GridPoint(width, height);
-    level->gamePlay = "Rules";
+    level->gamePlay = options.rules;
     level->physic = "Straight";
     level->randomSeed = options.seed;
     for (int row = 0; row < height; ++row)
@@ -181,10 +197,10 @@ std::vector<std::string> SwapLevel::Rows() const {
 }
 
 void SwapLevel::MatchOnce() {
-    gameplay->SetState(LevelGameplay::State::Playing, true);
+    field->gameplay->SetState(LevelGameplay::State::Playing, true);
     auto pool = MatchingPool::Get(*field->GetContext());
     pool->Open();
-    auto pass = gameplay->Matching();
+    auto pass = field->gameplay->Matching();
     while (pass.Step())
         Frame();
     pool->Dispose();
@@ -216,12 +232,12 @@ bool SwapLevel::RunUntil(const std::function<bool()>& condition, int limit) {
 }
 
 bool SwapLevel::RunUntilWaiting(int limit) {
-    return RunUntil([this] { return gameplay->IsWaitingForPlayerTurn(); }, limit);
+    return RunUntil([this] { return field->gameplay->IsWaitingForPlayerTurn(); }, limit);
 }
 
 bool SwapLevel::RunUntilNextWait(int limit) {
     const int before = waits;
-    return RunUntil([this, before] { return waits > before && gameplay->IsWaitingForPlayerTurn(); }, limit);
+    return RunUntil([this, before] { return waits > before && field->gameplay->IsWaitingForPlayerTurn(); }, limit);
 }
 
 int SwapLevel::PlayFirstMoves(int turns) {
@@ -250,6 +266,39 @@ void SwapLevel::Tap(int x, int y) {
     Frame();
     touches.Inject({0, at, false, Platform::TouchPhase::Ended});
     Frame();
+}
+
+void SwapLevel::Drag(const std::vector<GridPoint>& cells, bool lift) {
+    if (cells.empty())
+        return;
+    auto& touches = space->Touches();
+    touches.Inject({0, WorldOf(At(cells.front().x, cells.front().y)), false, Platform::TouchPhase::Began});
+    Frame();
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        touches.Inject({0, WorldOf(At(cells[i].x, cells[i].y)), false, Platform::TouchPhase::Moved});
+        Frame();
+    }
+    if (lift)
+        Lift(WorldOf(At(cells.back().x, cells.back().y)));
+}
+
+void SwapLevel::Press(Platform::Vector2 world, Platform::TouchPhase phase) {
+    space->Touches().Inject({0, world, false, phase});
+    Frame();
+}
+
+void SwapLevel::Lift(Platform::Vector2 world) { Press(world, Platform::TouchPhase::Ended); }
+
+Platform::Vector2 SwapLevel::WorldAt(int x, int y) const { return WorldOf(At(x, y)); }
+
+void SwapLevel::Wall(GridPoint a, GridPoint b) {
+    auto cut = [this, a, b] {
+        const Platform::SideFlags side = Platform::Sides::FromOffset(b - a);
+        At(a.x, a.y)->Set(side, nullptr);
+        At(b.x, b.y)->Set(Platform::Sides::Mirror(side), nullptr);
+    };
+    field->slots->onBaked += cut;
+    cut();
 }
 
 void SwapLevel::Swipe(int x, int y, Platform::SideFlags side) {

@@ -8,6 +8,8 @@
 #include "level/MatchThreeGameplay.h"
 #include "level/PuzzleSpace.h"
 #include "platform/SideFlags.h"
+#include "platform/TouchTracker.h"
+#include "utility/GridPoint.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,11 +54,19 @@ public:
 
 struct SwapLevelOptions {
     std::int64_t seed = 7;
+    // The rule set: "Rules" swaps; "ChainRules" draws chains (a six-chain at least three wide and
+    // less tall makes a "Lined", at least three tall a "LinedV", four make a "Bomb"; two bombs
+    // mix); "TapRules" taps groups (five over three columns in one row make a "Lined", four over
+    // two rows and two columns a "Bomb"; a bomb and a lined bomb mix).
+    std::string rules = "Rules";
     // A default generator over every slot of the top row.
     bool generators = false;
     // Without animations, effects and waits.
     bool fastForward = false;
 };
+
+// The overlay sprite a content's body shows (or is fading to), or none.
+std::shared_ptr<Platform::Sprite> OverlayOf(const std::shared_ptr<KMatchThree::Core::SlotContent>& content);
 
 class SwapLevel {
 public:
@@ -69,7 +79,9 @@ public:
     std::shared_ptr<KMatchThree::LevelScriptEvents> scriptEvents = std::make_shared<KMatchThree::LevelScriptEvents>();
     std::shared_ptr<KMatchThree::Core::Score> score;
     std::shared_ptr<Field> field;
+    // The swap rule set; none for the others, which Rules gives.
     std::shared_ptr<MatchThreeGameplay> gameplay;
+    template <class T> std::shared_ptr<T> Rules() const { return std::dynamic_pointer_cast<T>(field->gameplay); }
     // The kinds of the tasks started, in order; the number of waits for a move begun.
     std::vector<std::string> trace;
     int waits = 0;
@@ -104,6 +116,15 @@ public:
     // further each frame until it is lifted).
     void Tap(int x, int y);
     void Swipe(int x, int y, Platform::SideFlags side);
+    // Down on the first cell, one frame on each further cell, and up on the last unless told not
+    // to lift.
+    void Drag(const std::vector<Platform::GridPoint>& cells, bool lift = true);
+    // One touch of finger 0 at a world position, and a frame.
+    void Press(Platform::Vector2 world, Platform::TouchPhase phase);
+    void Lift(Platform::Vector2 world);
+    Platform::Vector2 WorldAt(int x, int y) const;
+    // Parts two side-by-side slots at this and every later bake, as a wall between them does.
+    void Wall(Platform::GridPoint a, Platform::GridPoint b);
 
 private:
     Platform::Vector2 WorldOf(const std::shared_ptr<Slot>& slot) const;

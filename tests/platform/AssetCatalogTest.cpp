@@ -44,8 +44,9 @@ TEST(AssetCatalog, EveryShippedTemplateLoadsAndInstantiates) {
                 clip->Sample(*body, 0);
                 clip->Sample(*body, clip->length);
             }
+        // A renderer that shows nothing yet (a chip's overlay before a rule set lays one) is clear.
         for (auto& sprite : body->GetComponentsInChildren<SpriteRenderer>(true))
-            EXPECT_TRUE(sprite->GetSprite());
+            EXPECT_TRUE(sprite->GetSprite() || sprite->GetColor().a == 0) << sprite->Owner()->Name();
         for (auto& shape : body->GetComponentsInChildren<ShapeMesh>(true)) {
             EXPECT_GT(shape->GetMesh()->TriangleCount(), 0u);
             auto renderer = shape->Owner()->GetComponent<MeshRenderer>();
