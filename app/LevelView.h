@@ -55,6 +55,17 @@ public:
     // "X,Y,SIDE" with SIDE one of right, up, left, down; none for anything else.
     static std::optional<Swipe> ParseSwipe(const std::string& text);
 
+    // A finger the view moves as a player would, once the level waits for a move: down on the
+    // first cell, a few frames to each further cell, held still on the last for `hold` frames, and
+    // up. One cell is a tap; a path through neighbours draws a chain.
+    struct Drag {
+        std::vector<Platform::GridPoint> cells;
+        int hold = 0;
+    };
+    // "X,Y" cells joined by ':' ("0,0:1,0:1,1"), then optionally "+FRAMES" to hold the finger
+    // still on the last cell that long before it is lifted; none for anything else.
+    static std::optional<Drag> ParseDrag(const std::string& text);
+
     // The level of the loaded catalogue with this ID, the first level when the ID is empty; none
     // (and why in `error`) when the catalogue has no such level or the page cannot be made.
     static std::unique_ptr<LevelView> Open(const std::string& levelID, std::string& error);
@@ -84,9 +95,10 @@ public:
     bool Failed() const { return failed; }
     const std::string& Notice() const { return notice; }
 
-    // Queues a swipe after those queued before it.
-    void AddSwipe(Swipe swipe) { swipes.push_back(swipe); }
-    // The queued swipes not yet played to their end.
+    // Queues a swipe, or a drag, after those queued before it.
+    void AddSwipe(Swipe swipe);
+    void AddDrag(const Drag& drag);
+    // The queued swipes and drags not yet played to their end.
     int SwipesLeft() const { return static_cast<int>(swipes.size()); }
 
     // Where the centre of a cell plus an offset in cell units lies on the screen, in pixels from
@@ -110,8 +122,15 @@ private:
     std::shared_ptr<Platform::TextLabel> noticeLabel;
     Platform::Vector2 fittedViewport;
     Kovrel::ManualClock* steppedClock = nullptr;
-    std::deque<Swipe> swipes;
-    // The frame of the first queued swipe since its finger went down; none while it waits.
+    // A queued finger: the cells' centres plus offsets in the field's coordinates, the frames to
+    // go from one to the next, and the frames it is held on the last.
+    struct Gesture {
+        std::vector<Platform::Vector2> points;
+        int movesPerStep = 1;
+        int hold = 0;
+    };
+    std::deque<Gesture> swipes;
+    // The frame of the first queued gesture since its finger went down; none while it waits.
     std::optional<int> swipeFrame;
     // Frames to let pass after a swipe before the next may start: its swap must have begun and
     // either ended the wait or swung back.

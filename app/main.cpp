@@ -22,9 +22,14 @@ namespace {
 constexpr const char* Usage = R"(Usage: pindlewood [options] [LEVEL]
 Opens a level of the data catalogue in the window: LEVEL is the level's ID (Meadow_1), the
 catalogue's first level when none is given. Play with the mouse: drag a chip onto its
-neighbour, or click two neighbours one after the other.
+neighbour, or click two neighbours one after the other; on a chain level draw a chain through
+neighbours of one colour; on a tap level click a group.
   --swipe X,Y,SIDE    swipe the chip of cell X,Y (0,0 is the bottom left) towards SIDE (right,
                       up, left or down) once the level waits for a move; repeat for more
+  --drag X,Y:X,Y...[+N]
+                      put a finger down on the first cell once the level waits for a move,
+                      move it through the others (a chain; one cell is a tap), hold it still
+                      for N frames and lift it; repeat for more
 )";
 
 std::filesystem::path DefaultDataFolder(const char* argv0) {
@@ -64,6 +69,7 @@ int main(int argc, char** argv) {
     Pindlewood::WindowCommandLine options(120);
     std::optional<std::string> levelID;
     std::vector<Pindlewood::LevelView::Swipe> swipes;
+    std::vector<Pindlewood::LevelView::Drag> drags;
     for (int i = 1; i < argc; ++i) {
         std::string error;
         switch (options.Take(argc, argv, i, error)) {
@@ -81,6 +87,14 @@ int main(int argc, char** argv) {
             if (!swipe) return Refuse("a swipe is X,Y,SIDE with SIDE right, up, left or down, not \"" +
                                       std::string(argv[i]) + "\"");
             swipes.push_back(*swipe);
+            continue;
+        }
+        if (arg == "--drag") {
+            if (i + 1 >= argc) return Refuse("--drag needs X,Y:X,Y...");
+            auto drag = Pindlewood::LevelView::ParseDrag(argv[++i]);
+            if (!drag) return Refuse("a drag is cells X,Y joined by ':', then +FRAMES to hold, not \"" +
+                                     std::string(argv[i]) + "\"");
+            drags.push_back(*drag);
             continue;
         }
         if (arg.starts_with("-")) return Refuse("unknown option \"" + arg + "\"");
@@ -130,6 +144,8 @@ int main(int argc, char** argv) {
 
     for (auto& swipe : swipes)
         session->View().AddSwipe(swipe);
+    for (auto& drag : drags)
+        session->View().AddDrag(drag);
 
     int result = 0;
     try {
