@@ -48,6 +48,15 @@ template <class T>
 using PackerFor = typename Detail::FirstSuitable<std::remove_cv_t<typename Nullable<T>::Inner>, Registry>::type;
 template <class T> constexpr bool HasPacker = !std::is_void_v<PackerFor<T>>;
 
+// A value no packer takes is skipped (written as nothing, read as "not there"). For a number that
+// would lose data without a word, so a floating-point kind the format has no packer for (double,
+// long double) is refused where it is written or read.
+template <class T> constexpr void RefuseUnpackedFloatingPoint() {
+    static_assert(!std::is_floating_point_v<std::remove_cv_t<typename Nullable<T>::Inner>> || HasPacker<T>,
+                  "the keyed text format stores no double: a double field would be written as nothing and read "
+                  "as not there; store it as a float");
+}
+
 // The packer of a value is chosen from its static type, so a value handed to a packer is always
 // of the packer's kind: the "Cast Issue" report of a value of the wrong type cannot arise here.
 template <class Derived>
@@ -65,6 +74,7 @@ void ValuePacker<Derived>::Pack(Key key, const V& value, Writer& writer) {
 }
 
 template <class T> void Writer::Write(Key key, const T& value) {
+    RefuseUnpackedFloatingPoint<T>();
     BeginEntry();
     if (Nullable<T>::IsNull(value)) {
         if (!key.IsNull())
@@ -94,6 +104,7 @@ template <class R> void KRandomPacker::PackValue(const R& random, Writer& writer
 }
 
 template <class T> bool Reader::Unpack(const Entry& entry, const Setup<T>& setup, T& t) {
+    RefuseUnpackedFloatingPoint<T>();
     if (entry.IsEmpty()) {
         t = T{};
         return true;
@@ -119,6 +130,7 @@ template <class T> bool Reader::Unpack(const Entry& entry, const Setup<T>& setup
 }
 
 template <class T> bool Reader::Read(Key key, T& value, const Setup<T>& setup) {
+    RefuseUnpackedFloatingPoint<T>();
     if (key.IsNull())
         throw NullReferenceError("key");
     const Entry* entry = FindEntry(key);

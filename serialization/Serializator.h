@@ -29,6 +29,7 @@ public:
     template <class T> static std::string ToTextData(const T& value, bool = false) {
         if (Nullable<T>::IsNull(value))
             throw NullReferenceError("obj");
+        RefuseUnpackedFloatingPoint<T>();
         std::string builder;
         Writer writer(builder, -1);
         if constexpr (HasPacker<T>)

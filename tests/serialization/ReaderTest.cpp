@@ -86,7 +86,8 @@ TEST_F(ReaderRead, ResultsTable) {
     EXPECT_EQ(f, 0);
     EXPECT_EQ(sink.Count(), 1u);
 
-    double noPacker = 4;
+    // A kind no packer takes reads as not there (a double is refused when compiled).
+    short noPacker = 4;
     EXPECT_FALSE(reader.Read("f", noPacker));
     EXPECT_EQ(noPacker, 4);
 

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ValueWithoutPackerStillCounts",
                    [](Writer& w) {
                        w.Write("a", 1);
-                       w.Write("b", 2.5);
+                       w.Write("b", static_cast<short>(2));
                        w.Write("c", 3);
                    },
                    " {\n\t\"a\":\"1\",\n\t,\n\t\"c\":\"3\"\n}"},
@@ -107,7 +107,7 @@ TEST(Writer, AnySubwriterGivesTheWholeDocumentSoFar) {
 TEST(Writer, ScalarDocuments) {
     EXPECT_EQ(Serializator::ToTextData(5), " \"5\"");
     EXPECT_EQ(Serializator::ToRaw(nullptr), "");
-    EXPECT_EQ(Serializator::ToTextData(2.5), " ");
+    EXPECT_EQ(Serializator::ToTextData(static_cast<short>(2)), " ");
 }
 
 } // namespace
