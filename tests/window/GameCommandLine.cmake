@@ -28,6 +28,9 @@ expect(2 "one level at a time" Meadow_1 Meadow_2)
 expect(2 "a swipe is X,Y,SIDE with SIDE right, up, left or down, not \"1,2,sideways\"" --swipe 1,2,sideways)
 expect(2 "a swipe is X,Y,SIDE.*not \"1,,up\"" --swipe 1,,up)
 expect(2 "--swipe needs X,Y,SIDE" --swipe)
+expect(2 "a drag is cells X,Y joined by ':', then \\+FRAMES to hold, not \"1,2:3\"" --drag 1,2:3)
+expect(2 "a drag is cells.*not \"1,2\\+x\"" --drag 1,2+x)
+expect(2 "--drag needs X,Y:X,Y" --drag)
 expect(1 "no data catalogue at" --data "${WORK}/no-such-catalogue")
 # Each fault is logged with its file, then the game names the catalogue that failed.
 expect(1 "LevelsPreview.ks: The list \"scripts\" holds a Platform.ClipTrack.*pindlewood: the data catalogue at [^\n]*damaged is damaged: [0-9]+ problems"

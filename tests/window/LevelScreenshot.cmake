@@ -2,7 +2,8 @@
 # checks the picture cell by cell. Called by CTest with GAME, CHECK, XVFB_RUN, DATA (the data
 # catalogue, or with SHIPPED a folder of level files and the content storage that take the place
 # of the shipped catalogue's levels), LEVEL, PICTURE and WORK set; FRAMES (120 when not set) and
-# SWIPES (cells and sides the game swipes in turn, "X,Y,SIDE X,Y,SIDE") are optional.
+# SWIPES (cells and sides the game swipes in turn, "X,Y,SIDE X,Y,SIDE") and DRAGS (the paths of
+# cells a finger draws, after the swipes: "X,Y:X,Y:X,Y X,Y") are optional.
 include("${CMAKE_CURRENT_LIST_DIR}/CatalogueCopy.cmake")
 file(REMOVE "${PICTURE}")
 set(catalogue "${DATA}")
@@ -29,6 +30,12 @@ if(DEFINED SWIPES)
     separate_arguments(swipeList UNIX_COMMAND "${SWIPES}")
     foreach(swipe IN LISTS swipeList)
         list(APPEND swipes --swipe ${swipe})
+    endforeach()
+endif()
+if(DEFINED DRAGS)
+    separate_arguments(dragList UNIX_COMMAND "${DRAGS}")
+    foreach(drag IN LISTS dragList)
+        list(APPEND swipes --drag ${drag})
     endforeach()
 endif()
 set(size 540x960)

@@ -6,10 +6,13 @@
 // middle of it (or, on a board without holes, along its outer rim). With swipes it plays them as
 // the game did and checks that each one made a move and that the board stands still again.
 // Used by the level screenshot test under xvfb-run.
-//   pindlewood_level_check --data DIR --size WxH --frames N [--swipe X,Y,SIDE]... LEVEL PICTURE.png
+// Drags (a chain drawn, a group tapped) are played and checked the same way.
+//   pindlewood_level_check --data DIR --size WxH --frames N [--swipe X,Y,SIDE]... [--drag X,Y:X,Y...]...
+//                          LEVEL PICTURE.png
 #include "app/LevelSession.h"
 #include "app/LevelView.h"
 #include "board/Chip.h"
+#include "board/ContentOverlay.h"
 #include "board/Field.h"
 #include "board/ItemColorPalette.h"
 #include "board/LevelGameplay.h"
@@ -17,6 +20,7 @@
 #include "board/Slot.h"
 #include "board/Slots.h"
 #include "platform/EngineTime.h"
+#include "platform/SceneObject.h"
 #include "platform/PngImage.h"
 #include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
@@ -109,8 +113,8 @@ std::optional<int> WholeNumber(const std::string& text) {
 }
 
 int Usage() {
-    std::cerr << "Usage: pindlewood_level_check --data DIR --size WxH --frames N [--swipe X,Y,SIDE]... LEVEL "
-                 "PICTURE.png\n";
+    std::cerr << "Usage: pindlewood_level_check --data DIR --size WxH --frames N [--swipe X,Y,SIDE]... "
+                 "[--drag X,Y:X,Y...]... LEVEL PICTURE.png\n";
     return 2;
 }
 
@@ -120,19 +124,22 @@ int main(int argc, char** argv) {
     Kovrel::KDebug::Log::AddLogger(std::make_shared<Kovrel::KDebug::StandardErrorLogger>());
     std::optional<std::string> data, size, framesText;
     std::vector<Pindlewood::LevelView::Swipe> swipes;
+    std::vector<Pindlewood::LevelView::Drag> drags;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::optional<std::string>* option = arg == "--data" ? &data : arg == "--size" ? &size
                                            : arg == "--frames" ? &framesText : nullptr;
-        if (option || arg == "--swipe") {
+        if (option || arg == "--swipe" || arg == "--drag") {
             if (i + 1 >= argc)
                 return Usage();
             std::string value = argv[++i];
             if (option) {
                 *option = value;
-            } else if (auto swipe = Pindlewood::LevelView::ParseSwipe(value)) {
+            } else if (auto swipe = arg == "--swipe" ? Pindlewood::LevelView::ParseSwipe(value) : std::nullopt) {
                 swipes.push_back(*swipe);
+            } else if (auto drag = arg == "--drag" ? Pindlewood::LevelView::ParseDrag(value) : std::nullopt) {
+                drags.push_back(*drag);
             } else {
                 return Usage();
             }
@@ -174,6 +181,8 @@ int main(int argc, char** argv) {
     view.Camera().viewportHeight = static_cast<float>(*height);
     for (auto& swipe : swipes)
         view.AddSwipe(swipe);
+    for (auto& drag : drags)
+        view.AddDrag(drag);
     for (int i = 0; i < *frames; ++i)
         view.Step(Platform::EngineTime::FixedFrame);
     auto field = view.GetField();
@@ -187,10 +196,10 @@ int main(int argc, char** argv) {
     // Each swipe must have made a move, and after them the board must stand still again for its
     // cells to be read (a level played by nobody only has to be built).
     const int turns = field->gameplay->Turns();
-    if (view.SwipesLeft() > 0 || turns != static_cast<int>(swipes.size()) ||
-        (!swipes.empty() && !field->gameplay->IsWaitingForPlayerTurn())) {
-        std::cerr << "After " << *frames << " frames " << view.SwipesLeft() << " of " << swipes.size()
-                  << " swipes are left, " << turns << " moves were made, and the level "
+    const int moves = static_cast<int>(swipes.size() + drags.size());
+    if (view.SwipesLeft() > 0 || turns != moves || (moves > 0 && !field->gameplay->IsWaitingForPlayerTurn())) {
+        std::cerr << "After " << *frames << " frames " << view.SwipesLeft() << " of " << moves
+                  << " swipes and drags are left, " << turns << " moves were made, and the level "
                   << (field->gameplay->IsWaitingForPlayerTurn() ? "waits" : "does not wait") << " for a move\n";
         return 1;
     }
@@ -207,6 +216,11 @@ int main(int argc, char** argv) {
         if (auto chip = slot->GetContent<KMatchThree::Core::Chip>()) {
             auto colored = std::dynamic_pointer_cast<KMatchThree::Core::IColored>(chip);
             if (!colored)
+                continue;
+            // A bomb's overlay over a group of the tap rule set covers the chip's centre.
+            auto chipBody = chip->BodyObject();
+            auto overlay = chipBody ? chipBody->GetComponentInChildren<KMatchThree::Core::ContentOverlay>(true) : nullptr;
+            if (overlay && overlay->sprite)
                 continue;
             check.Expect(cell, {}, Of(palette->Get(colored->colorInfo().ID)),
                          "the colour of chip " + std::to_string(colored->colorInfo().ID));
