@@ -6,6 +6,7 @@
 // last lines printed are the times as ratios of their budgets.
 
 #include "app/ApplicationTypes.h"
+#include "bench/BenchFixture.h"
 #include "board/Field.h"
 #include "board/ContentInfo.h"
 #include "board/Level.h"
@@ -41,8 +42,8 @@ using namespace KMatchThree::Core;
 using KMatchThree::Field;
 using Platform::GridPoint;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-constexpr double FrameBudget = 1.0 / 60.0;
+using PindlewoodBench::FrameBudget;
+using PindlewoodBench::FrameTime;
 constexpr double BuildSlice = 0.025;
 
 // A gameplay that bakes the swap way, as the shipped rule set will.
@@ -51,31 +52,10 @@ public:
     std::unique_ptr<ColorBake> GetColorBake() const override { return std::make_unique<MatchThreeColorBake>(); }
 };
 
-std::shared_ptr<ContentInfo> Design(const std::string& id) {
-    return std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>(id));
-}
-
 // A square level: generators on the top row and, when `filled`, a chip of a colour still to
 // choose in every slot.
 std::shared_ptr<Level> SquareLevel(int side, bool filled) {
-    auto level = std::make_shared<Level>();
-    level->size = GridPoint(side, side);
-    level->gamePlay = "BenchGameplay";
-    level->physic = "RealisticChipPhysic";
-    level->randomSeed = 20240611;
-    auto layer = std::make_shared<AllSlotsLayer>();
-    layer->isDefault = true;
-    level->layers.push_back(layer);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            auto slot = std::make_shared<SlotInfo>(GridPoint(x, y));
-            if (filled)
-                slot->AddContent(Design("SimpleChip"));
-            if (y == side - 1)
-                slot->AddContent(Design("DefaultChipGenerator"));
-            level->slots.push_back(slot);
-        }
-    return level;
+    return PindlewoodBench::SquareLevel(side, "BenchGameplay", filled, true);
 }
 
 // A level in its puzzle space, built and playing.
@@ -86,11 +66,8 @@ struct Board {
     Platform::RoutineHandle phase;
 
     explicit Board(std::shared_ptr<Level> level) {
-        auto script = std::make_shared<LevelScriptOrdered>();
+        auto script = PindlewoodBench::FiveColourScript();
         script->ID = "Bench";
-        auto settings = std::make_shared<FixedSizeColorSettings>();
-        settings->count = 5;
-        script->colorSettings = settings;
         space->Context()->SetArgument<LevelScriptBase>(script);
         field = Field::Create(std::move(level), space);
         space->Add(field);
@@ -172,10 +149,7 @@ void Build12x12(benchmark::State& state) {
         state.PauseTiming();
         auto level = std::make_shared<Level>(*stored);
         auto space = std::make_shared<PuzzleSpace>();
-        auto script = std::make_shared<LevelScriptOrdered>();
-        auto settings = std::make_shared<FixedSizeColorSettings>();
-        settings->count = 5;
-        script->colorSettings = settings;
+        auto script = PindlewoodBench::FiveColourScript();
         space->Context()->SetArgument<LevelScriptBase>(script);
         state.ResumeTiming();
         auto field = Field::Create(level, space);
@@ -196,31 +170,17 @@ BENCHMARK(RefillToStability)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefillFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Build12x12)->Unit(benchmark::kMillisecond);
 
-class BudgetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+void PrintRatios(const PindlewoodBench::Seconds& seconds) {
+    for (auto& [name, time] : seconds) {
+        const bool build = name == "Build12x12";
+        const double budget = build ? BuildSlice : FrameBudget;
+        std::printf("%-20s %.4f ms, %.4f%% of the %.1f ms %s\n", name.c_str(), time * 1e3, 100 * time / budget,
+                    budget * 1e3, build ? "build slice" : "frame budget");
     }
-    void PrintRatios() const {
-        std::printf("\n");
-        for (auto& [name, time] : seconds) {
-            const bool build = name == "Build12x12";
-            const double budget = build ? BuildSlice : FrameBudget;
-            std::printf("%-20s %.4f ms, %.4f%% of the %.1f ms %s\n", name.c_str(), time * 1e3, 100 * time / budget,
-                        budget * 1e3, build ? "build slice" : "frame budget");
-        }
-        if (auto found = seconds.find("RefillToStability"); found != seconds.end() && refillFrames > 0)
-            std::printf("%-20s %.4f ms a frame over %d frames, %.4f%% of the frame budget\n", "RefillAverage",
-                        found->second * 1e3 / refillFrames, refillFrames,
-                        100 * found->second / refillFrames / FrameBudget);
-    }
-
-private:
-    std::map<std::string, double> seconds;
-};
+    if (auto found = seconds.find("RefillToStability"); found != seconds.end() && refillFrames > 0)
+        std::printf("%-20s %.4f ms a frame over %d frames, %.4f%% of the frame budget\n", "RefillAverage",
+                    found->second * 1e3 / refillFrames, refillFrames, 100 * found->second / refillFrames / FrameBudget);
+}
 
 } // namespace
 
@@ -228,23 +188,11 @@ int main(int argc, char** argv) {
     Pindlewood::RegisterApplicationTypes();
     auto& catalog = Kovrel::Utilities::TypeCatalog::Application();
     catalog.Register<BenchGameplay, LevelGameplay>(catalog.AddModule("Pindlewood.Bench"), "Bench.BenchGameplay");
-    Platform::CatalogText::ResetRoot();
     // The shipped chip, generator, physic and palette, and the bench's gameplay.
-    auto& storage = LevelContent::storage();
-    std::string text = Platform::CatalogText::Read("Data", "LevelContent.ks").value_or("");
-    const auto end = text.rfind('}');
-    text = text.substr(0, end) + ",{\"type\":\"Bench.BenchGameplay\",\"ID\":\"BenchGameplay\"}}";
-    storage.LoadText(text);
+    PindlewoodBench::LoadShippedContentWith("{\"type\":\"Bench.BenchGameplay\",\"ID\":\"BenchGameplay\"}");
     if (!LevelContent::GetItem<LevelGameplay>("BenchGameplay") || !LevelContent::GetItem<LevelContent>("SimpleChip")) {
         std::fprintf(stderr, "the shipped content lacks what the bench builds with\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return PindlewoodBench::RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -6,6 +6,7 @@
 // the whole bonus beside the 0.3 s that one fast-forward window may take before a frame is shown.
 
 #include "app/ApplicationTypes.h"
+#include "bench/BenchFixture.h"
 #include "board/ContentInfo.h"
 #include "board/Field.h"
 #include "board/GameplayInterfaces.h"
@@ -40,7 +41,6 @@ using Platform::GridPoint;
 
 constexpr int Side = 9;
 constexpr int MovesLeft = 20;
-constexpr float FrameTime = 1.0f / 60.0f;
 constexpr double Gate = 0.3;
 
 // Reached as soon as it is asked.
@@ -50,26 +50,6 @@ public:
     bool IsFailed() override { return false; }
     std::shared_ptr<Platform::EntityBody> EmitBody() override { return nullptr; }
 };
-
-std::shared_ptr<Level> SquareLevel() {
-    auto level = std::make_shared<Level>();
-    level->size = GridPoint(Side, Side);
-    level->gamePlay = "MatchThreeGameplay";
-    level->physic = "RealisticChipPhysic";
-    level->randomSeed = 20240611;
-    auto layer = std::make_shared<AllSlotsLayer>();
-    layer->isDefault = true;
-    level->layers.push_back(layer);
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            auto slot = std::make_shared<SlotInfo>(GridPoint(x, y));
-            slot->AddContent(std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("SimpleChip")));
-            if (y == Side - 1)
-                slot->AddContent(std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("DefaultChipGenerator")));
-            level->slots.push_back(slot);
-        }
-    return level;
-}
 
 struct Result {
     int forcedSteps = 0;
@@ -82,24 +62,17 @@ Result PlayBonus() {
     Result result;
     Platform::EngineTime::Current().Reset();
     auto space = std::make_shared<PuzzleSpace>();
-    auto script = std::make_shared<LevelScriptOrdered>();
+    auto script = PindlewoodBench::FiveColourScript();
     script->ID = "Bench";
-    auto settings = std::make_shared<FixedSizeColorSettings>();
-    settings->count = 5;
-    script->colorSettings = settings;
     space->Context()->SetArgument<LevelScriptBase>(script);
     auto moves = std::make_shared<LevelMovements>();
     moves->movesLeft = MovesLeft;
     space->Add(moves);
-    auto field = Field::Create(SquareLevel(), space);
+    auto field = Field::Create(PindlewoodBench::SquareLevel(Side, "MatchThreeGameplay", true, true), space);
     space->Add(field);
     field->BuildStage().RunToEnd();
     field->AddContent(std::make_shared<ReachedGoal>());
-    auto frame = [&] {
-        Platform::EngineTime::Current().Advance(FrameTime);
-        space->Step(FrameTime);
-        Platform::ClipPlayer::AdvanceAll(FrameTime);
-    };
+    auto frame = [&] { PindlewoodBench::StepFrame(*space); };
     field->Start();
     auto gameplay = field->gameplay;
     for (int i = 0; i < 10000 && !gameplay->IsLevelComplete(); ++i)

@@ -11,6 +11,7 @@
 #include "tests/level/LevelFlowFixtures.h"
 
 #include "app/ApplicationTypes.h"
+#include "bench/BenchFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@ namespace {
 
 using namespace FlowTests;
 
-constexpr double FrameBudget = 1.0 / 60.0;
+using PindlewoodBench::FrameBudget;
 
 double ThreadSeconds() {
     timespec now{};
@@ -108,39 +109,18 @@ BENCHMARK(LevelHeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(LaunchToBuildPush)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LaunchHeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-class BudgetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void PrintRatios() const {
-        std::printf("\n");
-        for (auto& [name, time] : seconds)
-            std::printf("%-22s %10.4f ms  = %8.2f %% of the 16.7 ms frame budget\n", name.c_str(), time * 1e3,
-                        100.0 * time / FrameBudget);
-        std::printf("(the level takes %d frames of play, the launch %d)\n", lastRoads["level"].frames,
-                    lastRoads["launch"].frames);
-    }
-
-private:
-    std::map<std::string, double> seconds;
-};
+void PrintRatios(const PindlewoodBench::Seconds& seconds) {
+    for (auto& [name, time] : seconds)
+        std::printf("%-22s %10.4f ms  = %8.2f %% of the 16.7 ms frame budget\n", name.c_str(), time * 1e3,
+                    100.0 * time / FrameBudget);
+    std::printf("(the level takes %d frames of play, the launch %d)\n", lastRoads["level"].frames,
+                lastRoads["launch"].frames);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     Pindlewood::RegisterApplicationTypes();
     Platform::CatalogText::ResetRoot();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return PindlewoodBench::RunBenchmarks(argc, argv, PrintRatios);
 }

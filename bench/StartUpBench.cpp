@@ -6,6 +6,7 @@
 
 #include "app/ApplicationTypes.h"
 #include "app/GameLaunch.h"
+#include "bench/BenchFixture.h"
 #include "board/LevelContent.h"
 #include "meta/Inventory.h"
 #include "meta/InitialPoint.h"
@@ -110,24 +111,11 @@ void StartUpUntilReady(benchmark::State& state) { StartUp(state, true); }
 BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartUpUntilReady)->Unit(benchmark::kMillisecond);
 
-class BudgetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void PrintRatios() const {
-        std::printf("\n");
-        for (auto& [name, time] : seconds)
-            std::printf("%-20s %.2f ms, %.4f of the %.0f s budget\n", name.c_str(), time * 1e3, time / BudgetSeconds,
-                        BudgetSeconds);
-    }
-
-private:
-    std::map<std::string, double> seconds;
-};
+void PrintRatios(const PindlewoodBench::Seconds& seconds) {
+    for (auto& [name, time] : seconds)
+        std::printf("%-20s %.2f ms, %.4f of the %.0f s budget\n", name.c_str(), time * 1e3, time / BudgetSeconds,
+                    BudgetSeconds);
+}
 
 } // namespace
 
@@ -138,12 +126,5 @@ int main(int argc, char** argv) {
     Platform::PersistentData::SetRoot(Home().path / "data");
     Platform::UserConfig::SetRoot(Home().path / "config");
     WriteSave();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return PindlewoodBench::RunBenchmarks(argc, argv, PrintRatios);
 }

@@ -7,6 +7,7 @@
 // The last lines printed are the times beside the 16.7 ms frame budget.
 
 #include "app/ApplicationTypes.h"
+#include "bench/BenchFixture.h"
 #include "board/ContentInfo.h"
 #include "board/ContentInfoVariable.h"
 #include "board/Field.h"
@@ -41,33 +42,17 @@ using KMatchThree::Field;
 using Platform::GridPoint;
 
 constexpr int Side = 9;
-constexpr float FrameTime = 1.0f / 60.0f;
-constexpr double FrameBudget = 1.0 / 60.0;
+using PindlewoodBench::FrameBudget;
 
 // A colour for every cell of the design, or none for one the bake chooses.
 using Colouring = std::function<std::optional<int>(int x, int y)>;
 
 std::shared_ptr<Level> SquareLevel(const Colouring& colouring, bool generators) {
-    auto level = std::make_shared<Level>();
-    level->size = GridPoint(Side, Side);
-    level->gamePlay = "MatchThreeGameplay";
-    level->physic = "RealisticChipPhysic";
-    level->randomSeed = 20240611;
-    auto layer = std::make_shared<AllSlotsLayer>();
-    layer->isDefault = true;
-    level->layers.push_back(layer);
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            auto slot = std::make_shared<SlotInfo>(GridPoint(x, y));
-            auto chip = std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("SimpleChip"));
-            if (auto colour = colouring(x, y))
-                chip->GetVariable<ColoredVariable>()->info = ItemColorInfo::ByID(*colour);
-            slot->AddContent(chip);
-            if (generators && y == Side - 1)
-                slot->AddContent(std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("DefaultChipGenerator")));
-            level->slots.push_back(slot);
-        }
-    return level;
+    return PindlewoodBench::SquareLevel(Side, "MatchThreeGameplay", true, generators,
+                                        [&colouring](ContentInfo& chip, int x, int y) {
+                                            if (auto colour = colouring(x, y))
+                                                chip.GetVariable<ColoredVariable>()->info = ItemColorInfo::ByID(*colour);
+                                        });
 }
 
 // The bake's own colours, from the seed.
@@ -83,11 +68,8 @@ struct Board {
 
     explicit Board(std::shared_ptr<Level> level) {
         Platform::EngineTime::Current().Reset();
-        auto script = std::make_shared<LevelScriptOrdered>();
+        auto script = PindlewoodBench::FiveColourScript();
         script->ID = "Bench";
-        auto settings = std::make_shared<FixedSizeColorSettings>();
-        settings->count = 5;
-        script->colorSettings = settings;
         space->Context()->SetArgument<LevelScriptBase>(script);
         field = Field::Create(std::move(level), space);
         space->Add(field);
@@ -97,11 +79,7 @@ struct Board {
     }
     ~Board() { space->Destroy(); }
 
-    void Frame() {
-        Platform::EngineTime::Current().Advance(FrameTime);
-        space->Step(FrameTime);
-        Platform::ClipPlayer::AdvanceAll(FrameTime);
-    }
+    void Frame() { PindlewoodBench::StepFrame(*space); }
     // Frames until a wait for the move after the `after`th has begun; false after 10000 frames.
     bool RunToWait(int after, int* frames = nullptr) {
         for (int frame = 0; frame < 10000; ++frame) {
@@ -171,30 +149,17 @@ BENCHMARK(FindMovesFirstMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FindMovesNoMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CascadeTurn)->Unit(benchmark::kMillisecond);
 
-class BudgetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+void PrintRatios(const PindlewoodBench::Seconds& seconds) {
+    for (auto& [name, time] : seconds)
+        std::printf("%-20s %.4f ms, %.4f%% of the %.1f ms frame budget\n", name.c_str(), time * 1e3,
+                    100 * time / FrameBudget, FrameBudget * 1e3);
+    if (auto found = seconds.find("CascadeTurn"); found != seconds.end() && turnFrames > 0) {
+        std::printf("%-20s %.4f ms a frame over %d frames, %.4f%% of the frame budget\n", "CascadeAverage",
+                    found->second * 1e3 / turnFrames, turnFrames, 100 * found->second / turnFrames / FrameBudget);
+        std::printf("%-20s %.4f ms, %.4f%% of the frame budget\n", "CascadeWorstFrame", worstFrame * 1e3,
+                    100 * worstFrame / FrameBudget);
     }
-    void PrintRatios() const {
-        std::printf("\n");
-        for (auto& [name, time] : seconds)
-            std::printf("%-20s %.4f ms, %.4f%% of the %.1f ms frame budget\n", name.c_str(), time * 1e3,
-                        100 * time / FrameBudget, FrameBudget * 1e3);
-        if (auto found = seconds.find("CascadeTurn"); found != seconds.end() && turnFrames > 0) {
-            std::printf("%-20s %.4f ms a frame over %d frames, %.4f%% of the frame budget\n", "CascadeAverage",
-                        found->second * 1e3 / turnFrames, turnFrames, 100 * found->second / turnFrames / FrameBudget);
-            std::printf("%-20s %.4f ms, %.4f%% of the frame budget\n", "CascadeWorstFrame", worstFrame * 1e3,
-                        100 * worstFrame / FrameBudget);
-        }
-    }
-
-private:
-    std::map<std::string, double> seconds;
-};
+}
 
 } // namespace
 
@@ -206,12 +171,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the shipped content lacks what the bench builds with\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return PindlewoodBench::RunBenchmarks(argc, argv, PrintRatios);
 }

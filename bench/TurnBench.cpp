@@ -28,6 +28,7 @@
 #include "utility/TypeCatalog.h"
 
 #include "app/ApplicationTypes.h"
+#include "bench/BenchFixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +45,7 @@ using namespace KMatchThree::Core;
 using KMatchThree::Field;
 using Platform::GridPoint;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-constexpr double FrameBudget = 1.0 / 60.0;
+using PindlewoodBench::FrameBudget;
 constexpr int Side = 9;
 
 // Bakes the swap way, offers a move always, and destroys the middle of the bottom row in the pass
@@ -70,30 +70,6 @@ public:
     }
 };
 
-std::shared_ptr<ContentInfo> Design(const std::string& id) {
-    return std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>(id));
-}
-
-std::shared_ptr<Level> FullLevel() {
-    auto level = std::make_shared<Level>();
-    level->size = GridPoint(Side, Side);
-    level->gamePlay = "StubRules";
-    level->physic = "RealisticChipPhysic";
-    level->randomSeed = 20240611;
-    auto layer = std::make_shared<AllSlotsLayer>();
-    layer->isDefault = true;
-    level->layers.push_back(layer);
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            auto slot = std::make_shared<SlotInfo>(GridPoint(x, y));
-            slot->AddContent(Design("SimpleChip"));
-            if (y == Side - 1)
-                slot->AddContent(Design("DefaultChipGenerator"));
-            level->slots.push_back(slot);
-        }
-    return level;
-}
-
 // A built level in its puzzle space, started and waiting for its first move.
 struct Board {
     std::shared_ptr<PuzzleSpace> space = std::make_shared<PuzzleSpace>();
@@ -102,14 +78,11 @@ struct Board {
 
     Board() {
         Platform::EngineTime::Current().Reset();
-        auto script = std::make_shared<LevelScriptOrdered>();
+        auto script = PindlewoodBench::FiveColourScript();
         script->ID = "Bench";
-        auto settings = std::make_shared<FixedSizeColorSettings>();
-        settings->count = 5;
-        script->colorSettings = settings;
         space->Context()->SetArgument<LevelScriptBase>(script);
         space->Add(std::make_shared<LevelScriptPipeline>());
-        field = Field::Create(FullLevel(), space);
+        field = Field::Create(PindlewoodBench::SquareLevel(Side, "StubRules", true, true), space);
         space->Add(field);
         field->BuildStage().RunToEnd();
         rules = std::dynamic_pointer_cast<StubRules>(field->gameplay);
@@ -120,11 +93,7 @@ struct Board {
     ~Board() { space->Destroy(); }
 
     // One frame as the game runs it: engine time, the space with its field, the clips.
-    void Frame() {
-        Platform::EngineTime::Current().Advance(FrameTime);
-        space->Step(FrameTime);
-        Platform::ClipPlayer::AdvanceAll(FrameTime);
-    }
+    void Frame() { PindlewoodBench::StepFrame(*space); }
     void Move() {
         rules->hitPending = true;
         rules->OnNextTurn();
@@ -196,26 +165,12 @@ BENCHMARK(Turn)->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnHeaviestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TurnMeanFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-class BudgetReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void PrintRatios() const {
-        std::printf("\n");
-        for (auto& [name, time] : seconds)
-            std::printf("%-20s %10.4f ms  = %6.2f %% of the 16.7 ms frame budget\n", name.c_str(), time * 1e3,
-                        100.0 * time / FrameBudget);
-        std::printf("(the whole turn takes %d frames of play)\n", last.frames);
-    }
-
-private:
-    std::map<std::string, double> seconds;
-};
+void PrintRatios(const PindlewoodBench::Seconds& seconds) {
+    for (auto& [name, time] : seconds)
+        std::printf("%-20s %10.4f ms  = %6.2f %% of the 16.7 ms frame budget\n", name.c_str(), time * 1e3,
+                    100.0 * time / FrameBudget);
+    std::printf("(the whole turn takes %d frames of play)\n", last.frames);
+}
 
 } // namespace
 
@@ -224,22 +179,11 @@ int main(int argc, char** argv) {
     auto& catalog = Kovrel::Utilities::TypeCatalog::Application();
     catalog.Register<StubRules, LevelGameplay>(catalog.AddModule("Pindlewood.Bench.Turn", {"Pindlewood"}),
                                                "TurnBench.StubRules");
-    Platform::CatalogText::ResetRoot();
     // The shipped chip, generator, physic and palette, and the stub rule set without hints.
-    std::string text = Platform::CatalogText::Read("Data", "LevelContent.ks").value_or("");
-    const auto end = text.rfind('}');
-    text = text.substr(0, end) + ",{\"type\":\"TurnBench.StubRules\",\"ID\":\"StubRules\",\"hintDelay\":\"0\"}}";
-    LevelContent::storage().LoadText(text);
+    PindlewoodBench::LoadShippedContentWith("{\"type\":\"TurnBench.StubRules\",\"ID\":\"StubRules\",\"hintDelay\":\"0\"}");
     if (!LevelContent::GetItem<LevelGameplay>("StubRules") || !LevelContent::GetItem<LevelContent>("SimpleChip")) {
         std::fprintf(stderr, "the shipped content lacks what the bench builds with\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return PindlewoodBench::RunBenchmarks(argc, argv, PrintRatios);
 }
