@@ -7,7 +7,7 @@
 #   tools/fuzz.sh [--merge] [SECONDS] [HARNESS...]
 #
 # SECONDS per harness (default 60); HARNESS among reader catalogue level storage bodies record
-# server_answer save_file purchases (default all). New inputs gather in build-fuzz/corpus/HARNESS/;
+# server_answer save_file purchases settings (default all). New inputs gather in build-fuzz/corpus/HARNESS/;
 # --merge adds a small set of those that reach new code to tests/fuzz/corpus/HARNESS/, for
 # committing. A harness that finds a fault stops with its input in build-fuzz/artifacts/HARNESS/:
 # fix the fault, put the input into tests/fuzz/regressions/HARNESS/ and commit both; the normal
@@ -26,7 +26,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 shift || true
-all=(reader catalogue level storage bodies record server_answer save_file purchases)
+all=(reader catalogue level storage bodies record server_answer save_file purchases settings)
 harnesses=("${@:-${all[@]}}")
 for harness in "${harnesses[@]}"; do
   if [[ ! " ${all[*]} " =~ " ${harness} " ]]; then
@@ -50,10 +50,13 @@ for harness in "${harnesses[@]}"; do
   work=build-fuzz/corpus/$harness
   artifacts=build-fuzz/artifacts/$harness
   mkdir -p "$work" "$artifacts"
+  # A harness without faults found so far has no regressions folder (libFuzzer stops at a
+  # missing one).
+  inputs=("$work" "tests/fuzz/corpus/$harness")
+  if [ -d "tests/fuzz/regressions/$harness" ]; then inputs+=("tests/fuzz/regressions/$harness"); fi
   echo "== fuzzing $harness for ${seconds}s"
   if ! "build-fuzz/tests/fuzz/pindlewood_fuzz_$harness" -max_total_time="$seconds" -max_len=65536 \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-      "$work" "tests/fuzz/corpus/$harness" "tests/fuzz/regressions/$harness"; then
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "${inputs[@]}"; then
     echo "== $harness found a fault: its input is in $artifacts/" >&2
     status=1
     continue
