@@ -319,6 +319,11 @@ void LevelGameplay::ClearControl() {
         ClearControl(*held);
 }
 
+void LevelGameplay::RestoreControl() {
+    if (auto placed = Space(); placed && IsAlive())
+        SetupControlOf(*placed);
+}
+
 void LevelGameplay::SetupControlOf(Platform::PlaySpace& space) {
     ClearControl();
     auto owner = space.weak_from_this().lock();

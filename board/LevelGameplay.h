@@ -176,6 +176,9 @@ public:
     std::shared_ptr<Platform::TouchTracker> control() const { return controlRef.lock(); }
     // Unsubscribes the rule set from the control it holds and forgets it.
     void ClearControl();
+    // Attaches the rule set to its space's touch control again, as joining the space did (a slot
+    // booster hands the control back); nothing for a gameplay that is dead or out of its space.
+    void RestoreControl();
 
     // The keys of shuffleText and shuffleFailReason, those that are localized.
     std::vector<std::string> GetLocalizationKeys() const override;

@@ -125,7 +125,11 @@ void EmitBombsNode::Deserialize(Kovrel::Serialization::Reader& reader) {
     GraphNode::Deserialize(reader);
     reader.Read("count", count);
     reader.Read("tag", slotTag);
-    reader.Read("bombs", bombIDs);
+    if (reader.FindEntry("bombs")) {
+        bombIDs.clear();
+        for (auto& id : reader.ReadCollection<std::string>("bombs"))
+            bombIDs.push_back(id);
+    }
 }
 
 } // namespace KMatchThree::Core

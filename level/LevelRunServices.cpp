@@ -37,6 +37,21 @@ void LevelRunServices::EarnItems(const std::string& itemID, int count) {
         hook(itemID, count);
 }
 
+int LevelRunServices::ItemCount(const std::string& itemID) {
+    auto& hook = Installed().getItemCount;
+    return hook ? hook(itemID) : 0;
+}
+
+void LevelRunServices::SpendItems(const std::string& itemID, int count) {
+    if (auto& hook = Installed().spendItems)
+        hook(itemID, count);
+}
+
+void LevelRunServices::CenterStoreOn(const std::string& itemID) {
+    if (auto& hook = Installed().centerStoreOn)
+        hook(itemID);
+}
+
 void LevelRunServices::PlaceBackground(PuzzleSpace& space, const LevelBackgroundInfo& background) {
     if (auto& hook = Installed().placeBackground)
         hook(space, background);
@@ -50,11 +65,6 @@ void LevelRunServices::ApplyMapAccent(const std::string& worldName) {
 bool LevelRunServices::OpenOnMap(const std::shared_ptr<LevelScriptOrdered>& level) {
     auto& hook = Installed().openOnMap;
     return hook && hook(level);
-}
-
-Kovrel::Routine LevelRunServices::ShowLevelBoosters(PuzzleSpace& space) {
-    auto& hook = Installed().showLevelBoosters;
-    return hook ? hook(space) : Kovrel::Routine();
 }
 
 void LevelRunServices::SumSeasonScore() {

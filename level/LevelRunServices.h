@@ -7,11 +7,11 @@
 #include <string>
 
 // What the level run asks of the layers above it: the player's save data (the silent mode, best
-// scores, the dirty mark, coins), the start-up's level catalogue, the level map (the backdrop, the
-// world's accent, the map's level buttons), the level boosters' offer, and the online services
-// (the season score, sign-in). The meta game and the online layer install their parts at
+// scores, the dirty mark, coins and boosters), the store list, the start-up's level catalogue,
+// the level map (the backdrop, the world's accent, the map's level buttons), and the online
+// services (the season score, sign-in). The meta game and the online layer install their parts at
 // start-up; a service left empty does nothing and answers the offline, save-less form: not
-// silent, levels loaded, best score 0, no map, not signed in. Main thread only.
+// silent, levels loaded, best score 0, no items, no map, not signed in. Main thread only.
 namespace KMatchThree::Core {
 
 class LevelScriptOrdered;
@@ -31,6 +31,11 @@ public:
     std::function<void()> setDirty;
     // Gives the player a count of an inventory item ("Coin").
     std::function<void(const std::string& itemID, int count)> earnItems;
+    // The player's count of an inventory item (a booster); takes a count away, never below 0.
+    std::function<int(const std::string& itemID)> getItemCount;
+    std::function<void(const std::string& itemID, int count)> spendItems;
+    // Centres the shown store list on the first pack that sells the item; nothing without one.
+    std::function<void(const std::string& itemID)> centerStoreOn;
     // Places the level's backdrop in its space.
     std::function<void(PuzzleSpace& space, const LevelBackgroundInfo& background)> placeBackground;
     // The world's level map paints its accent colour.
@@ -38,8 +43,6 @@ public:
     // When the level map's space is live: moves the map to the current level and clicks the level
     // button of `level`, true; false without a level map space.
     std::function<bool(const std::shared_ptr<LevelScriptOrdered>& level)> openOnMap;
-    // Offers the level boosters before the field page shows; ends at once when none is offered.
-    std::function<Kovrel::Routine(PuzzleSpace& space)> showLevelBoosters;
     // Sums the season score from the best scores; whether the account is signed in; pushes the
     // season score; shows the sign-in prompt of a completed level.
     std::function<void()> sumSeasonScore;
@@ -58,10 +61,12 @@ public:
     static void SetBestScore(const std::string& world, const std::string& levelID, int score);
     static void SetDirty();
     static void EarnItems(const std::string& itemID, int count);
+    static int ItemCount(const std::string& itemID);
+    static void SpendItems(const std::string& itemID, int count);
+    static void CenterStoreOn(const std::string& itemID);
     static void PlaceBackground(PuzzleSpace& space, const LevelBackgroundInfo& background);
     static void ApplyMapAccent(const std::string& worldName);
     static bool OpenOnMap(const std::shared_ptr<LevelScriptOrdered>& level);
-    static Kovrel::Routine ShowLevelBoosters(PuzzleSpace& space);
     static void SumSeasonScore();
     static bool SignedIn();
     static void PushSeasonScore();

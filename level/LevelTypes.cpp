@@ -8,6 +8,10 @@
 #include "level/BombChipBase.h"
 #include "level/BombHit.h"
 #include "level/BombHitBase.h"
+#include "level/BombsBooster.h"
+#include "level/Booster.h"
+#include "level/BoosterAnimationBody.h"
+#include "level/BoosterButton.h"
 #include "level/BoosterSetVariable.h"
 #include "level/ChipMix.h"
 #include "level/ChipMixRecipe.h"
@@ -51,6 +55,9 @@
 #include "level/CombinationsGoal.h"
 #include "level/ContentCollectionGoal.h"
 #include "level/FieldBooster.h"
+#include "level/FieldBoosterSet.h"
+#include "level/FieldBoosterSlotBased.h"
+#include "level/FieldBoosterUI.h"
 #include "level/GravityTask.h"
 #include "level/PuzzleSpace.h"
 #include "platform/SpaceContext.h"
@@ -59,16 +66,22 @@
 #include "level/LevelGoal.h"
 #include "level/LevelGoalContainer.h"
 #include "level/LevelGoalCounter.h"
+#include "level/LevelBooster.h"
+#include "level/LevelBoosterSet.h"
 #include "level/LevelLimitation.h"
+#include "level/LinedBooster.h"
+#include "level/LollipopBooster.h"
 #include "level/LevelLimitationBody.h"
 #include "level/LevelMovements.h"
 #include "level/LevelScriptPipeline.h"
 #include "level/MatchingTask.h"
 #include "level/ReactionTask.h"
 #include "level/ScoreBar.h"
+#include "level/ShuffleBooster.h"
 #include "level/StarGoal.h"
 #include "level/StarNotch.h"
 #include "level/WaitTask.h"
+#include "level/WrappedBooster.h"
 #include "serialization/ISerializable.h"
 #include "utility/TypeCatalog.h"
 
@@ -167,6 +180,30 @@ void RegisterLevelTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<MatchClickGameplay, LevelGameplay>(game, "KMatchThree.Core.MatchClickGameplay");
     catalog.Register<MatchClickGameplay::Combination, ISerializable>(game,
                                                                    "KMatchThree.Core.MatchClickGameplay+Combination");
+
+    // Boosters: the level boosters of the page before the field and their sets, the field
+    // boosters of the field's lists and theirs, the list button, the redeem animation's body and
+    // the panel of the active field booster.
+    catalog.Register<Booster, LevelContent, Platform::ILocalized>(game, "KMatchThree.Core.Booster").Abstract();
+    catalog.Register<LevelBooster, Booster>(game, "KMatchThree.Core.LevelBooster").Abstract();
+    catalog.Register<BombsBooster, LevelBooster>(game, "KMatchThree.Core.BombsBooster");
+    catalog.Register<LevelBoosterSetBase, LevelScriptExtension>(game, "KMatchThree.Core.LevelBoosterSetBase").Abstract();
+    catalog.Register<LevelBoosterSetAll, LevelBoosterSetBase>(game, "KMatchThree.Core.LevelBoosterSetAll");
+    catalog.Register<LevelBoosterSet, LevelBoosterSetBase>(game, "KMatchThree.Core.LevelBoosterSet");
+    catalog.Register<FieldBooster, Booster>(game, "KMatchThree.Core.FieldBooster").Abstract();
+    catalog.Register<FieldBoosterSlotBased, FieldBooster>(game, "KMatchThree.Core.FieldBoosterSlotBased").Abstract();
+    catalog.Register<FieldBoosterHitBased, FieldBoosterSlotBased>(game, "KMatchThree.Core.FieldBoosterHitBased")
+        .Abstract();
+    catalog.Register<LinedBooster, FieldBoosterHitBased>(game, "KMatchThree.Core.LinedBooster");
+    catalog.Register<LollipopBooster, FieldBoosterHitBased>(game, "KMatchThree.Core.LollipopBooster");
+    catalog.Register<WrappedBooster, FieldBoosterHitBased>(game, "KMatchThree.Core.WrappedBooster");
+    catalog.Register<ShuffleBooster, FieldBoosterSlotBased>(game, "KMatchThree.Core.ShuffleBooster");
+    catalog.Register<FieldBoosterSetBase, LevelExtension>(game, "KMatchThree.Core.FieldBoosterSetBase").Abstract();
+    catalog.Register<FieldBoosterSetAll, FieldBoosterSetBase>(game, "KMatchThree.Core.FieldBoosterSetAll");
+    catalog.Register<FieldBoosterSet, FieldBoosterSetBase>(game, "KMatchThree.Core.FieldBoosterSet");
+    catalog.Register<BoosterButton, Platform::Component>(game, "KMatchThree.Core.BoosterButton");
+    catalog.Register<BoosterAnimationBody, Platform::Component>(game, "KMatchThree.Core.BoosterAnimationBody");
+    catalog.Register<FieldBoosterUI, Platform::TaggedBehaviour>(game, "KMatchThree.Core.FieldBoosterUI");
 
     // The turn loop's tasks; the gameplay queues the first of them by its name.
     using InternalTask = LevelGameplay::InternalTask;

@@ -105,7 +105,11 @@ void MatchThreeGameplay::SetupControl(Platform::TouchTracker& touches) {
                       &MatchThreeGameplay::OnTouch, &MatchThreeGameplay::OnTouchEnd);
 }
 
-void MatchThreeGameplay::ClearControl(Platform::TouchTracker& touches) { touchHandlers.Remove(touches); }
+void MatchThreeGameplay::ClearControl(Platform::TouchTracker& touches) {
+    touchHandlers.Remove(touches);
+    // A swipe under way when a booster takes the control over is forgotten, not finished later.
+    touchToSwap.Clear();
+}
 
 void MatchThreeGameplay::OnTouchBegin(const Platform::Touch& touch) {
     touchToSwap.Set(touch.finger, std::make_shared<TouchToSwap>(SharedAs<MatchThreeGameplay>()));

@@ -7,6 +7,7 @@
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
 #include "level/FieldRectController.h"
+#include "level/LevelBooster.h"
 #include "level/LevelLives.h"
 #include "level/LevelRunServices.h"
 #include "level/LevelScriptPipeline.h"
@@ -172,7 +173,7 @@ void PuzzleSpace::PlaceScriptExtensions(const LevelScriptBase& script) {
 
 Kovrel::Routine PuzzleSpace::ShowAttention(std::weak_ptr<PuzzleSpace> spaceRef) {
     if (auto space = spaceRef.lock()) {
-        auto boosters = LevelRunServices::ShowLevelBoosters(*space);
+        auto boosters = LevelBooster::ShowLevelBoosters(*space);
         space.reset();
         if (boosters)
             co_yield boosters;

@@ -11,6 +11,8 @@
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
+#include "meta/StoreList.h"
+#include "meta/StorePack.h"
 #include "platform/RefreshAllUI.h"
 
 namespace KMatchThree::Meta {
@@ -51,6 +53,18 @@ void BindLevelRun() {
             return;
         PlayerData::inventory()->EarnItems(itemID, count);
         Platform::RefreshAllUI();
+    };
+    services.getItemCount = [](const std::string& itemID) { return PlayerData::inventory()->GetItemCount(itemID); };
+    services.spendItems = [](const std::string& itemID, int count) {
+        PlayerData::inventory()->SpendItems(itemID, count);
+    };
+    services.centerStoreOn = [](const std::string& itemID) {
+        auto pack = Kovrel::Store::StoreList::FindPackSelling(itemID);
+        if (!pack)
+            return;
+        for (auto& list : Platform::TaggedBehaviour::All<Kovrel::Store::StoreList>())
+            if (list->CenterOn(*pack))
+                return;
     };
 
     // The level's buttons.

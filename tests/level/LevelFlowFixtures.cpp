@@ -11,11 +11,14 @@
 #include "board/SlotLayerBase.h"
 #include "board/Slots.h"
 #include "board/UIAreaRect.h"
+#include "level/BoosterSetVariable.h"
+#include "level/LevelBooster.h"
 #include "level/LevelLives.h"
 #include "level/LevelRunServices.h"
 #include "level/MatchThreeColorBake.h"
 #include "level/MatchingTask.h"
 #include "level/OnLaunchNode.h"
+#include "platform/ActionButton.h"
 #include "platform/ClipPlayer.h"
 #include "platform/EngineTime.h"
 #include "platform/GlobalScheduler.h"
@@ -28,9 +31,12 @@
 #include "platform/UIRect.h"
 #include "platform/UIRoot.h"
 #include "platform/ViewCamera.h"
+#include "platform/VirtualScrollList.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 #include "utility/TypeCatalog.h"
+
+#include <algorithm>
 
 namespace FlowTests {
 
@@ -66,7 +72,10 @@ std::string StorageText(const ScriptOptions& options) {
 	{"type":"FlowTests.MoveLimit","ID":"Moves","moves":")" +
            std::to_string(options.moves) + R"("},
 	{"type":"FlowTests.MovesBonus","ID":"MovesBonus","storageElementFlags":"2"},
-	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","scoreReward":"60"}
+	{"type":"KMatchThree.Core.Bomb","ID":"Bomb","scoreReward":"60"},
+	{"type":"KMatchThree.Core.BombsBooster","ID":"Bombs","buttonName":"FlowTests.BoosterButton","bombs":{"Bomb","Bomb"}},
+	{"type":"KMatchThree.Core.BombsBooster","ID":"MoreBombs","bombs":{"Bomb","Bomb","Bomb"}},
+	{"type":"KMatchThree.Core.LevelBoosterSet","ID":"LevelBoosters"}
 })";
 }
 
@@ -211,11 +220,20 @@ FlowWorld::FlowWorld() {
     MovesBonus::runs = 0;
 
     ui = Platform::SceneObject::Create("UI");
-    for (const char* id : {"Loading", "Field", "Map", "LevelComplete", "LevelFailed"}) {
+    for (const char* id : {"Loading", "Field", "Map", "LevelComplete", "LevelFailed", "Boosters"}) {
         auto object = Platform::SceneObject::Create(id, ui);
         auto page = std::make_shared<Platform::Page>();
         page->SetID(id);
         object->AddComponent(page);
+    }
+    // The level booster page's list and its continue button.
+    if (auto boosters = Platform::PageSwitcher::Current().GetPage("Boosters")) {
+        auto list = Platform::SceneObject::Create("List", boosters->Owner());
+        list->SetTag(LevelBooster::ListTag);
+        list->AddComponent<Platform::VirtualScrollList>();
+        auto next = Platform::SceneObject::Create("Continue", boosters->Owner());
+        next->SetTag(LevelBooster::ContinueTag);
+        next->AddComponent<Platform::ActionButton>();
     }
 
     // The screen area the field fits into, so that it slides in and out.
@@ -276,6 +294,8 @@ FlowWorld::FlowWorld() {
         if (item == "Coin" && count > 0)
             coins += count;
     };
+    run.getItemCount = [this](const std::string& item) { return items[item]; };
+    run.spendItems = [this](const std::string& item, int count) { items[item] = std::max(0, items[item] - count); };
 }
 
 FlowWorld::~FlowWorld() {
@@ -299,6 +319,11 @@ std::shared_ptr<LevelScriptOrdered> FlowWorld::MakeScript(const ScriptOptions& o
     settings->count = 4;
     script->colorSettings = settings;
     script->extensions.push_back(std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("Moves")));
+    if (!options.levelBoosters.empty()) {
+        auto set = std::make_shared<ContentInfo>(LevelContent::GetItem<LevelContent>("LevelBoosters"));
+        *set->GetVariable<BoosterSetVariable>()->IDs = options.levelBoosters;
+        script->extensions.push_back(set);
+    }
 
     auto start = script->CreateNode<LevelStartNode>();
     auto build = script->CreateNode<BuildLevelNode>();

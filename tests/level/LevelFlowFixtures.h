@@ -109,6 +109,8 @@ struct ScriptOptions {
     LevelCompleteNode::CompleteType completeType = LevelCompleteNode::CompleteType::ReachGoals;
     // Without a completion node the flow ends at the build.
     bool completion = true;
+    // The level boosters the script's booster set admits ("Bombs", "MoreBombs"); none: no set.
+    std::vector<std::string> levelBoosters = {};
 };
 
 struct FlowWorld {
@@ -128,6 +130,8 @@ struct FlowWorld {
     std::map<std::string, int> bestScores;
     int dirtyMarks = 0;
     int coins = 0;
+    // Other inventory items (boosters) by ID.
+    std::map<std::string, int> items;
     bool silent = false;
     // What the rules answer to the move question.
     bool movesLeft = true;

@@ -1,13 +1,19 @@
 #include "board/Field.h"
 #include "board/LevelEvents.h"
 #include "board/LevelGameplayTask.h"
+#include "board/Slots.h"
 #include "board/PuzzleSimulation.h"
 #include "board/Score.h"
+#include "board/Slot.h"
+#include "level/BombChipBase.h"
+#include "level/BombsBooster.h"
+#include "level/LevelBooster.h"
 #include "level/LevelLives.h"
 #include "platform/ActionButton.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
 #include "platform/Spaces.h"
+#include "platform/VirtualScrollList.h"
 #include "tests/level/LevelFlowFixtures.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +253,50 @@ TEST(LevelFlow, FastForwardPlaysTheBonusInForcedStepsAndSlidesTheFieldOutOnce) {
     // out is the only one.
     EXPECT_EQ(normal.slides, 3);
     EXPECT_EQ(fast.slides, 3);
+}
+
+} // namespace
+} // namespace FlowTests
+
+namespace FlowTests {
+namespace {
+
+// The level booster page: the set's boosters are listed; a selected one is placed in the space
+// when the player goes on, turns chips into bombs and spends one item after them.
+TEST(LevelBoosters, ThePageListsTheSetsBoostersAndPlacesOnlyTheSelectedOnes) {
+    for (bool select : {true, false}) {
+        SCOPED_TRACE(select ? "selected" : "nothing selected");
+        FlowWorld world;
+        world.items["Bombs"] = 2;
+        ScriptOptions options;
+        options.levelBoosters = {"Bombs"};
+        auto script = world.MakeScript(options);
+        ASSERT_TRUE(PuzzleSpace::TryToStart(script));
+        ASSERT_TRUE(world.RunUntil([&] { return world.CurrentPage() == "Boosters"; }, 3000, false));
+        auto list = Platform::TaggedBehaviour::FindByTag<Platform::VirtualScrollList>(LevelBooster::ListTag).front();
+        ASSERT_EQ(list->Items().size(), 1u);
+        auto booster = std::dynamic_pointer_cast<BombsBooster>(list->Items().front());
+        ASSERT_NE(booster, nullptr);
+        EXPECT_EQ(booster->GetID(), "Bombs");
+        // The page waits for the player.
+        world.Frame(false);
+        EXPECT_EQ(world.CurrentPage(), "Boosters");
+        if (select)
+            booster->OnClick();
+        EXPECT_EQ(booster->selected, select);
+        Platform::TaggedBehaviour::FindByTag<Platform::ActionButton>(LevelBooster::ContinueTag).front()->Click();
+        ASSERT_TRUE(world.RunUntil([&] { return world.CurrentPage() == "Field" && world.Rules() &&
+                                                world.Rules()->IsWaitingForPlayerTurn(); }, 3000, false));
+        if (select) {
+            ASSERT_TRUE(world.RunUntil([&] { return world.items["Bombs"] == 1; }, 3000, false));
+        }
+        int bombs = 0;
+        for (auto& [coordinate, slot] : world.CurrentField()->slots->all)
+            bombs += std::dynamic_pointer_cast<BombChipBase>(slot->GetCurrentContent()) != nullptr;
+        EXPECT_EQ(bombs, select ? 2 : 0);
+        EXPECT_EQ(world.items["Bombs"], select ? 1 : 2);
+        EXPECT_EQ(booster->puzzleSpace(), select ? PuzzleSpace::Current() : nullptr);
+    }
 }
 
 } // namespace

@@ -100,7 +100,7 @@ std::shared_ptr<Platform::Sprite> OverlayOf(const std::shared_ptr<SlotContent>& 
     return overlay ? overlay->sprite : nullptr;
 }
 
-void LoadCatalogue() {
+void LoadCatalogue(const std::string& extraItems) {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -108,11 +108,17 @@ void LoadCatalogue() {
         auto& module = catalog.AddModule("Pindlewood.Tests.Swap", {"Pindlewood"});
         catalog.Register<ScoreGoal, LevelExtension, ILevelGoal>(module, "SwapTests.ScoreGoal");
     }
-    LevelContent::storage().LoadText(Catalogue);
+    if (extraItems.empty()) {
+        LevelContent::storage().LoadText(Catalogue);
+        return;
+    }
+    std::string text = Catalogue;
+    text.insert(text.rfind('}'), ",\n" + extraItems + "\n");
+    LevelContent::storage().LoadText(text);
 }
 
 SwapLevel::SwapLevel(const std::vector<std::string>& rows, SwapLevelOptions options) {
-    LoadCatalogue();
+    LoadCatalogue(options.extraItems);
     Platform::EngineTime::Current().Reset();
     space->Context()->SetArgument<KMatchThree::LevelScriptEvents>(scriptEvents);
     score = std::make_shared<Score>(LevelStars(), scriptEvents);

@@ -39,8 +39,9 @@ using KMatchThree::Core::Slot;
 
 constexpr float Dt = 0.0625f;
 
-// Loads the catalogue (again) and registers the test kinds once.
-void LoadCatalogue();
+// Loads the catalogue (again), with `extraItems` (prototype blocks separated by commas) after its
+// own, and registers the test kinds once.
+void LoadCatalogue(const std::string& extraItems = {});
 
 // A goal that is reached once the score has reached `target`.
 class ScoreGoal : public KMatchThree::Core::LevelExtension, public KMatchThree::Core::ILevelGoal {
@@ -63,6 +64,8 @@ struct SwapLevelOptions {
     bool generators = false;
     // Without animations, effects and waits.
     bool fastForward = false;
+    // Prototype blocks added to the catalogue (see LoadCatalogue).
+    std::string extraItems = {};
 };
 
 // The overlay sprite a content's body shows (or is fading to), or none.
