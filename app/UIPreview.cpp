@@ -10,13 +10,16 @@
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
 #include "meta/Currency.h"
+#include "meta/Dialogue.h"
 #include "meta/Inventory.h"
 #include "meta/PlatformIAPIntegration.h"
 #include "meta/PlayerData.h"
 #include "meta/SettingsPage.h"
 #include "platform/AudioLevels.h"
 #include "platform/FakePurchaseService.h"
+#include "platform/LabelTemplate.h"
 #include "platform/LabelValues.h"
+#include "platform/TaggedBehaviour.h"
 #include "platform/SettingsStore.h"
 #include "platform/AssetCatalog.h"
 #include "platform/ClipPlayer.h"
@@ -25,7 +28,10 @@
 #include "platform/SaveContainer.h"
 #include "platform/SceneObject.h"
 #include "platform/ServiceIntegration.h"
+#include "platform/PlaySpace.h"
+#include "platform/RoutineScheduler.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextTable.h"
 #include "platform/TimeSource.h"
 #include "platform/UIInput.h"
 #include "platform/UILayout.h"
@@ -89,6 +95,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
             return false;
     if (scene == "store" && !catalog.HasBody("Page.Store"))
         return false;
+    if (scene == "dialogue" && !catalog.HasBody("LevelPage"))
+        return false;
 
     monotonicOverride = std::make_unique<Kovrel::MonotonicClockOverride>(monotonic);
     // The lives of the preview, on its own clock, in a container that reads and writes nothing.
@@ -143,6 +151,8 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
         Platform::LabelValues::Clear();
         Kovrel::Store::Currency::AddReferences();
         catalog.Instantiate("Page.Store", canvas);
+    } else if (scene == "dialogue") {
+        OpenDialogue();
     } else {
         auto bar = catalog.Instantiate("UI.LifeBar", canvas);
         auto barRect = canvas->GetComponent<Platform::UIRect>()->Size();
@@ -168,6 +178,10 @@ bool UIPreview::Open(const std::string& scene, float width, float height) {
 }
 
 UIPreview::~UIPreview() {
+    if (stage)
+        stage->Destroy();
+    if (levelPage)
+        levelPage->Destroy();
     if (canvas)
         canvas->Destroy();
     if (backdrop)
@@ -203,6 +217,15 @@ void UIPreview::Step(float deltaSeconds) {
         camera.orthographicSize = mapCamera.orthographicSize;
         backdrop->SetLocalPosition({camera.position.x, camera.position.y, 0});
     }
+    if (levelPage) {
+        auto page = levelPage->GetComponent<Platform::UIRoot>();
+        Platform::Vector2 was = levelPage->GetComponent<Platform::UIRect>()->Size();
+        page->FitToCamera(camera);
+        if (levelPage->GetComponent<Platform::UIRect>()->Size() != was)
+            Platform::UILayoutGroup::RebuildAll(*levelPage);
+    }
+    if (stage)
+        stage->Step(deltaSeconds);
     if (auto sky = backdrop->GetComponent<Platform::SpriteRenderer>()->GetSprite())
         sky->size = {camera.ViewWidth(), camera.ViewHeight()};
     Platform::UIInput::Process(touches);
@@ -216,6 +239,8 @@ void UIPreview::Step(float deltaSeconds) {
 std::vector<std::shared_ptr<Platform::SceneObject>> UIPreview::Roots() const {
     if (map)
         return {backdrop, map->Root(), canvas};
+    if (levelPage)
+        return {backdrop, levelPage, canvas};
     return {backdrop, canvas};
 }
 
@@ -238,6 +263,40 @@ void UIPreview::OpenMap() {
     map->Step(0);
     camera.position = map->Camera().position;
     camera.orthographicSize = map->Camera().orthographicSize;
+}
+
+} // namespace Pindlewood
+
+namespace Pindlewood {
+
+namespace {
+
+// The scene as a level's dialogue node plays it: everything starts together.
+Kovrel::Routine PlayScene(std::shared_ptr<Kovrel::Dialogues::Dialogue> dialogue) {
+    using Side = Kovrel::Dialogues::Dialogue::Side;
+    std::vector<Kovrel::Routine> steps;
+    steps.push_back(dialogue->Show(Side::Left, "Dialogue.Fox"));
+    steps.push_back(dialogue->Show(Side::Right, "Dialogue.Owl"));
+    steps.push_back(dialogue->Say(Side::Left, Platform::TextTable::Get("Levels/Meadow/meadow_1/intro")));
+    steps.push_back(dialogue->TapToContinue());
+    auto all = Platform::RoutineScheduler::Parallel(std::move(steps));
+    co_yield all;
+}
+
+} // namespace
+
+void UIPreview::OpenDialogue() {
+    auto& catalog = Platform::AssetCatalog::Main();
+    levelPage = catalog.Instantiate("LevelPage");
+    levelPage->GetComponent<Platform::UIRoot>()->FitToCamera(camera);
+    // No level runs here: the score stands at nought.
+    for (auto& score : Platform::TaggedBehaviour::Find<Platform::LabelTemplate>("Field.Score"))
+        score->SetValue("value", "0");
+    Platform::UILayoutGroup::RebuildAll(*levelPage);
+    stage = std::make_shared<Platform::PlaySpace>("Dialogue");
+    auto dialogue = std::make_shared<Kovrel::Dialogues::Dialogue>();
+    stage->Add(dialogue);
+    stage->Scheduler().Start(PlayScene(dialogue));
 }
 
 } // namespace Pindlewood

@@ -16,6 +16,7 @@ class LevelMapSpace;
 }
 namespace Platform {
 class ManualTimeSource;
+class PlaySpace;
 class SaveContainer;
 class SettingsStore;
 class SceneObject;
@@ -40,9 +41,10 @@ public:
     // and the products priced by the stand-in purchase service, which keeps nothing; "map": the
     // season map of the shipped first world, its first level won with two stars, the second current;
     // "settings": the settings page outside a level, music at 70% and sounds at 35%, with the
-    // shipped support address and privacy policy.
+    // shipped support address and privacy policy; "dialogue": the level page with the shipped fox
+    // and owl on their places, the fox saying the first level's opening line and the tap to go on.
     static std::vector<std::string> Scenes() {
-        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store", "map", "settings"};
+        return {"lifebar", "infinite", "nolife", "loselife", "controls", "store", "map", "settings", "dialogue"};
     }
 
     // False when the scene is unknown or the catalogue lacks the UI templates.
@@ -63,12 +65,16 @@ private:
     void StartPurchases();
 
     void OpenMap();
+    void OpenDialogue();
 
     Platform::ViewCamera camera;
     Platform::TouchTracker touches;
     std::shared_ptr<Platform::SceneObject> canvas;
     std::shared_ptr<Platform::SceneObject> backdrop;
     std::shared_ptr<KMatchThree::Core::LevelMapSpace> map;
+    // The dialogue scene: the level page and the space its dialogue plays in.
+    std::shared_ptr<Platform::SceneObject> levelPage;
+    std::shared_ptr<Platform::PlaySpace> stage;
     std::shared_ptr<Platform::ManualTimeSource> clock;
     std::shared_ptr<Kovrel::Features::LifeSystem> lives;
     std::shared_ptr<Platform::SaveContainer> save;

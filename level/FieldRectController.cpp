@@ -63,9 +63,12 @@ Kovrel::Routine FieldRectController::Blend(std::shared_ptr<FieldRectController> 
 
     auto token = switcher.TakeAnimationToken();
     while (true) {
-        auto space = self->Space();
         float target = self->messages.empty() ? 0.0f : 1.0f;
-        float step = 3.0f * (space ? space->Clock().UnscaledDeltaTime() : 0.0f);
+        // The space is not held across a frame: the routine lives in the space's scheduler, and a
+        // blend started while the space is taken down must not keep it (and the token) alive.
+        float step = 0.0f;
+        if (auto space = self->Space())
+            step = 3.0f * space->Clock().UnscaledDeltaTime();
         float& value = self->currentRectTime;
         value = value < target ? std::min(target, value + step) : std::max(target, value - step);
         bool settled = true;

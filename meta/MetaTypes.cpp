@@ -1,6 +1,7 @@
 #include "meta/MetaTypes.h"
 
 #include "board/LevelScriptOrdered.h"
+#include "meta/DialogueTypes.h"
 #include "meta/Inventory.h"
 #include "meta/LevelButton.h"
 #include "meta/LevelMap.h"
@@ -55,6 +56,7 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<Core::LevelMapShowButton, Platform::Component>(game, "KMatchThree.Core.LevelMapShowButton");
     catalog.Register<Seasons::LevelButtonBody, Platform::Component>(game, "KMatchThree.Seasons.LevelButtonBody");
     RegisterStoreTypes(catalog);
+    Kovrel::Dialogues::RegisterDialogueTypes(catalog);
 
     // A selected level shows the player's best score from the level progress; a world without
     // progress gets an empty progress record.

@@ -61,7 +61,8 @@ void UIRoot::FitToCamera(const ViewCamera& camera) {
     float layoutWidth = camera.viewportHeight > 0 ? layoutHeight * camera.viewportWidth / camera.viewportHeight : 0.0f;
     float unitsPerLayout = layoutHeight > 0 ? camera.ViewHeight() / layoutHeight : 0.0f;
     Vector3 position(camera.position.x, camera.position.y, 0);
-    Vector3 scale(unitsPerLayout, unitsPerLayout, 1);
+    // Uniform, so lengths measured along any axis (a speech bubble's arrow reads z) are in layout units.
+    Vector3 scale(unitsPerLayout, unitsPerLayout, unitsPerLayout);
     Vector2 size(layoutWidth, layoutHeight);
     Vector2 pivot(0.5f, 0.5f);
     bool changed = object->Position() != position || object->Scale() != scale ||

@@ -19,7 +19,8 @@ on its way), "infinite" (infinite lives running), "nolife" (no life left and the
 up), "loselife" (the warning before a level with a life at stake is left), "controls" (a side
 page of sliders, a switch, a choice and buttons), "store" (the store page, priced by the
 stand-in purchase service), "map" (the season map of the first world, its first level won
-with two stars) or "settings" (the settings page outside a level).
+with two stars), "settings" (the settings page outside a level) or "dialogue" (the level page
+with the fox and the owl, the fox speaking).
 )";
 
 int Refuse(const std::string& reason) {

@@ -1,4 +1,6 @@
 #include "app/UIPreview.h"
+#include "meta/Character.h"
+#include "meta/Dialogue.h"
 #include "meta/LevelButton.h"
 #include "meta/LevelMap.h"
 #include "meta/LevelMapSpace.h"
@@ -9,6 +11,7 @@
 #include "meta/StoreGood.h"
 #include "meta/StoreGoodButton.h"
 #include "meta/StoreItem.h"
+#include "meta/SpeachBubble.h"
 #include "meta/StoreList.h"
 #include "platform/ActionButton.h"
 #include "platform/ClipSampler.h"
@@ -16,8 +19,10 @@
 #include "platform/GlobalScheduler.h"
 #include "platform/RichTextTags.h"
 #include "platform/SceneObject.h"
+#include "platform/TagRegistry.h"
 #include "platform/TextLabel.h"
 #include "platform/TextTable.h"
+#include "platform/UIRect.h"
 #include "platform/UISlider.h"
 #include "platform/UIValueSelector.h"
 #include "platform/VirtualScrollList.h"
@@ -44,6 +49,32 @@ TEST(UIPreview, TheMapScene) {
     ASSERT_GE(locked.size(), 3u);
     EXPECT_EQ(std::vector<bool>(locked.begin(), locked.begin() + 3), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(preview.Camera().position, space->Camera().position);
+}
+
+// The dialogue scene: the fox and the owl on their places, the fox's line in the bubble with its
+// arrow, and the tap to go on, as the screenshot is taken.
+TEST(UIPreview, TheDialogueScene) {
+    Platform::GlobalScheduler::Reset();
+    Pindlewood::UIPreview preview;
+    ASSERT_TRUE(preview.Open("dialogue", 360, 640));
+    for (int frame = 0; frame < 30; ++frame)
+        preview.Step(1.0f / 60);
+    std::vector<std::string> shown;
+    for (const char* side : {"Character.Left", "Character.Right"})
+        if (auto place = Platform::TagRegistry::Find(side))
+            if (auto character = place->GetComponentInChildren<Kovrel::Dialogues::Character>())
+                shown.push_back(character->characterID);
+    EXPECT_EQ(shown, (std::vector<std::string>{"fox", "owl"}));
+    auto bubblePlace = Platform::TagRegistry::Find("Character.Bubble");
+    ASSERT_NE(bubblePlace, nullptr);
+    auto bubble = bubblePlace->GetComponentInChildren<Kovrel::Dialogues::SpeachBubble>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->Label()->Text(), Platform::TextTable::Get("Levels/Meadow/meadow_1/intro"));
+    EXPECT_TRUE(bubble->Arrow()->Owner()->ActiveSelf());
+    EXPECT_GT(bubble->Arrow()->Size().x, 10.0f);
+    auto tap = Platform::TaggedBehaviour::FindFirst<Platform::ActionButton>("Dialogue.TapToContinue");
+    ASSERT_NE(tap, nullptr);
+    EXPECT_TRUE(tap->Owner()->ActiveInHierarchy());
 }
 
 TEST(UIPreview, TheScenesOfTheScreenshots) {

@@ -33,17 +33,21 @@ TEST(AssetCatalog, EveryShippedTemplateLoadsAndInstantiates) {
         ASSERT_TRUE(body);
         EXPECT_TRUE(body->IsLive());
         EXPECT_FALSE(body->Components().empty());
-        // Every clip of the body plays over it from start to end.
-        for (auto& library : body->GetComponentsInChildren<ClipLibrary>(true))
+        // Every clip of the body plays from start to end over the object its library is on (its
+        // player samples there), the paths of its tracks found under that object.
+        for (auto& library : body->GetComponentsInChildren<ClipLibrary>(true)) {
+            auto owner = library->Owner();
+            ASSERT_TRUE(owner);
             for (auto& clip : library->clips) {
                 ASSERT_TRUE(clip);
                 EXPECT_FALSE(clip->name.empty());
                 EXPECT_GT(clip->length, 0.0f);
                 for (auto& track : clip->tracks)
-                    EXPECT_TRUE(track->path.empty() || body->Find(track->path)) << clip->name << ": " << track->path;
-                clip->Sample(*body, 0);
-                clip->Sample(*body, clip->length);
+                    EXPECT_TRUE(track->path.empty() || owner->Find(track->path)) << clip->name << ": " << track->path;
+                clip->Sample(*owner, 0);
+                clip->Sample(*owner, clip->length);
             }
+        }
         // A renderer that shows nothing yet (a chip's overlay before a rule set lays one) is clear.
         for (auto& sprite : body->GetComponentsInChildren<SpriteRenderer>(true))
             EXPECT_TRUE(sprite->GetSprite() || sprite->GetColor().a == 0) << sprite->Owner()->Name();
