@@ -24,6 +24,7 @@
 #include "platform/TextTable.h"
 #include "platform/UIRect.h"
 #include "serialization/Serializator.h"
+#include "tests/level/LevelFlowFixtures.h"
 #include "tests/platform/ClipFixtures.h"
 #include "utility/Errors.h"
 
@@ -93,8 +94,12 @@ void AddTemplates() {
 class Probe final : public KMatchThree::Core::ActionNode {
 public:
     std::vector<std::int64_t> frames;
+    std::vector<Platform::PortValues> pushes;
     const std::int64_t* frame = nullptr;
-    void OnTrigger(const Platform::PortValues&) override { frames.push_back(*frame); }
+    void OnTrigger(const Platform::PortValues& args) override {
+        frames.push_back(*frame);
+        pushes.push_back(args);
+    }
     Kovrel::Routine Logic(const Platform::PortValues&) override { return {}; }
 };
 
@@ -542,6 +547,51 @@ TEST(DialogueInstructions, StoreTheirKeysAndASayLineReadsOnlyTheEntryItsFlagSele
              {std::make_shared<TapToContinueInstruction>(), "Tap To Continue"},
          })
         EXPECT_EQ(instruction->GetShortDetails(), summary);
+}
+
+// In a launched level the scene waits for the gameplay to wait for the player's move, and the
+// node pushes the field it was given.
+TEST(DialogueInALevel, TheSceneBeginsOnceTheGameplayWaitsForThePlayersMove) {
+    AddTemplates();
+    FlowTests::FlowWorld world;
+    FlowTests::ScriptOptions options;
+    options.completion = false;
+    // A goal never reached: the gameplay waits again after the move.
+    options.goal = 0;
+    auto script = world.MakeScript(options);
+    ASSERT_TRUE(KMatchThree::Core::PuzzleSpace::TryToStart(script));
+    auto waiting = [&] { return world.Rules() && world.Rules()->IsWaitingForPlayerTurn(); };
+    ASSERT_TRUE(world.RunUntil(waiting, 3000, false));
+    auto field = world.CurrentField();
+    auto context = KMatchThree::Core::PuzzleSpace::Current()->Context();
+    auto place = Platform::SceneObject::Create("Left");
+    place->SetTag(Dialogue::AnchorTag + "Left");
+
+    auto node = script->CreateNode<DialogueNode>();
+    node->instructions = {ShowOf(Side::Left, "Test.Dialogue.Fox")};
+    node->SetContext(context);
+    auto probe = script->CreateNode<Probe>();
+    probe->frame = &world.frame;
+    script->Connect(*node->GetPort(DialogueNode::OutputPort), *probe->GetPort(DialogueNode::TriggerPort));
+
+    // The player moves; the scene is asked for while the turn plays out.
+    auto rules = world.Rules();
+    rules->hitPending = true;
+    rules->OnNextTurn();
+    world.Frame(false);
+    ASSERT_FALSE(waiting());
+    node->OnPortPushed(*node->GetPort(0), *node->GetPort(0), KMatchThree::Core::LevelScriptNode::With(field));
+    auto dialogue = context->GetMember<Dialogue>();
+    ASSERT_NE(dialogue, nullptr) << "made at once, so the field areas make room";
+    ASSERT_TRUE(world.RunUntil(waiting, 600, false));
+    EXPECT_TRUE(probe->frames.empty());
+    ASSERT_TRUE(world.RunUntil([&] { return !probe->frames.empty(); }, 600, false));
+    EXPECT_EQ(KMatchThree::Core::LevelScriptNode::FieldOf(probe->pushes[0]), field);
+    ASSERT_NE(dialogue->characters.Find(Side::Left), nullptr);
+    EXPECT_EQ((*dialogue->characters.Find(Side::Left))->Owner()->Parent(), place);
+    EXPECT_TRUE(dialogue->IsAlive()) << "the fox stays on screen";
+    place->Destroy();
+    DialoguePuppet::Pool().Clear();
 }
 
 // Every dialogue of the shipped levels shows characters the catalogue has, on a place of the
