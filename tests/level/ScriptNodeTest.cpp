@@ -19,6 +19,7 @@
 #include "platform/PageSwitcher.h"
 #include "platform/SpaceContext.h"
 #include "platform/Spaces.h"
+#include "serialization/Serializator.h"
 #include "tests/level/LevelFlowFixtures.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,13 @@ TEST(ScriptNodes, ClearingTheFieldPushesOnceTheRefillingFallHasStarted) {
     ASSERT_TRUE(bench.world.RunUntil([&] { return bench.Waiting(); }, 600, false));
     for (auto& entry : bench.field->slots->all)
         EXPECT_NE(entry.second->GetContent<Chip>(), nullptr);
+}
+
+TEST(ScriptNodes, EmitBombsReadsItsStoredBombList) {
+    EmitBombsNode node;
+    Kovrel::Serialization::Serializator::FromTextData(node, R"({"count":"2","tag":"here","bombs":{"Bomb","Lined"}})");
+    EXPECT_EQ(node.count, 2);
+    EXPECT_EQ(node.bombIDs, (std::vector<std::string>{"Bomb", "Lined"}));
 }
 
 TEST(ScriptNodes, EmitBombsTurnsTheTaggedPlainChipsIntoBombsOfTheirColour) {
