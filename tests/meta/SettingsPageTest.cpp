@@ -246,16 +246,19 @@ TEST_F(SettingsPageTest, LanguagesComeAFrameLaterAndAreDroppedWhenThePageClosedF
     page->Close();
     Frames(10);
 
-    // Closed before its options came: nothing is filled, nothing breaks.
+    // Closed before its options came: the list comes while the page plays its hide, with the
+    // choice still on screen, and is dropped; nothing breaks once the page is gone.
     auto closed = SettingsPage::ShowNew();
     ASSERT_TRUE(closed);
     std::weak_ptr<Platform::UIValueSelector> selector = closed->Language();
     closed->Close();
+    Frames(1);
+    auto hiding = selector.lock();
+    ASSERT_TRUE(hiding && !hiding->Owner()->IsDestroyed()) << "the choice is still there when the list comes";
+    EXPECT_TRUE(hiding->Options().empty());
+    hiding.reset();
     Frames(10);
     ASSERT_TRUE(closed->IsClosed());
-    if (auto left = selector.lock()) {
-        EXPECT_TRUE(left->Options().empty());
-    }
 }
 
 // Restart and leave close the page first and go through the puzzle space.

@@ -151,4 +151,38 @@ TEST(AccountPages, OnlyWebAndMailAddressesAreOpenedForTheSettingsPage) {
     TextLinkOpener::OpenExternal = nullptr;
 }
 
+// The settings page's account button: the account page opens on the panel of the player's state,
+// which is read again at every opening.
+TEST(AccountPages, TheSettingsPageOpensTheAccountPageOnThePanelOfTheSignIn) {
+    AccountReset reset;
+    auto saved = KMatchThree::SettingsPage::services;
+    BindOnlineSettingsPage();
+    auto root = SceneObject::Create("Online");
+    auto control = root->AddComponent<PageUIControl>();
+    control->canvas = SceneObject::Create("Canvas", root);
+    control->canvas->SetActive(false);
+    auto page = SceneObject::Create("Account", control->canvas);
+    control->AccountUI = page->AddComponent<UIPage>();
+    control->pages = {control->AccountUI};
+    auto account = std::make_shared<AccountController>();
+    account->authorizedPage = std::make_shared<PanelGroup>();
+    account->unauthorizedPage = std::make_shared<PanelGroup>();
+    page->AddComponent(account);
+    ASSERT_EQ(AccountController::Instance(), account);
+    page->SetActive(false);
+    auto panels = [&] {
+        return std::vector<bool>{control->canvas->ActiveSelf(), page->ActiveSelf(),
+                                 account->authorizedPage->IsShown(), account->unauthorizedPage->IsShown()};
+    };
+
+    KMatchThree::SettingsPage::services.openAccount();
+    EXPECT_EQ(panels(), (std::vector<bool>{true, true, false, true})) << "signed out";
+    control->Close();
+    Account::SetToken("tok-1");
+    KMatchThree::SettingsPage::services.openAccount();
+    EXPECT_EQ(panels(), (std::vector<bool>{true, true, true, false})) << "signed in since";
+    root->Destroy();
+    KMatchThree::SettingsPage::services = saved;
+}
+
 } // namespace
