@@ -212,6 +212,7 @@ void UIPreview::Step(float deltaSeconds) {
         mapCamera.viewportHeight = camera.viewportHeight;
         if (resized && map->Map())
             map->Map()->OnScreenResize();
+        Platform::UIInput::Process(map->Touches());
         map->Step(deltaSeconds);
         camera.position = mapCamera.position;
         camera.orthographicSize = mapCamera.orthographicSize;
@@ -228,13 +229,16 @@ void UIPreview::Step(float deltaSeconds) {
         stage->Step(deltaSeconds);
     if (auto sky = backdrop->GetComponent<Platform::SpriteRenderer>()->GetSprite())
         sky->size = {camera.ViewWidth(), camera.ViewHeight()};
-    Platform::UIInput::Process(touches);
+    if (!map)
+        Platform::UIInput::Process(touches);
     monotonic.Advance(deltaSeconds);
     clock->Advance(Kovrel::TimeSpan::FromSeconds(deltaSeconds));
     Platform::ClipPlayer::AdvanceAll(deltaSeconds);
     Platform::FrameLoop::Step(deltaSeconds);
     touches.EndFrame();
 }
+
+Platform::TouchTracker& UIPreview::Touches() { return map ? map->Touches() : touches; }
 
 std::vector<std::shared_ptr<Platform::SceneObject>> UIPreview::Roots() const {
     if (map)

@@ -56,7 +56,8 @@ public:
 
     void Step(float deltaSeconds);
     Platform::ViewCamera& Camera() { return camera; }
-    Platform::TouchTracker& Touches() { return touches; }
+    // On the map the touches are the map space's, so a finger drags the map and taps its buttons.
+    Platform::TouchTracker& Touches();
     std::vector<std::shared_ptr<Platform::SceneObject>> Roots() const;
     // The canvas the UI stands on; none before Open.
     const std::shared_ptr<Platform::SceneObject>& Canvas() const { return canvas; }

@@ -1,6 +1,8 @@
 #include "meta/LevelButton.h"
 
 #include "board/LevelScriptOrdered.h"
+#include "level/ILevelCompleteStar.h"
+#include "level/PuzzleSpace.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/PlayerData.h"
 #include "platform/ActionButton.h"
@@ -16,6 +18,9 @@
 #include <algorithm>
 
 namespace KMatchThree::Seasons {
+
+std::function<void(const std::shared_ptr<Core::LevelScriptOrdered>&)> LevelButton::startLevel =
+    [](const std::shared_ptr<Core::LevelScriptOrdered>& level) { Core::PuzzleSpace::TryToStart(level); };
 
 void LevelButtonBody::Awake() {
     if (auto owner = Owner())
@@ -99,14 +104,15 @@ void LevelButton::OnClick() {
 Kovrel::Routine LevelButton::OnClickLogic() {
     if (locked)
         co_return;
-    if (resetCompletionStars)
-        resetCompletionStars();
-    int awarded = 3;
+    auto stars = Platform::TaggedBehaviour::All<Core::ILevelCompleteStar>();
+    for (auto& star : stars)
+        star->No();
     if (level) {
         level->OnSelect();
         auto progress = Meta::PlayerData::levelProgress()->GetWorldPropgress(level->worldName, true);
         int score = level->ID ? progress->GetBestScore(*level->ID) : 0;
-        awarded = level->stars.GetCount(score);
+        int earned = level->stars.GetCount(score);
+        std::erase_if(stars, [earned](const auto& star) { return star->Number() > earned; });
     }
     // Only the last tapped button starts its level.
     std::weak_ptr<SpaceEntity> self = weak_from_this();
@@ -117,8 +123,8 @@ Kovrel::Routine LevelButton::OnClickLogic() {
         });
     Kovrel::Routine show = Platform::PageSwitcher::Current().Show("LevelSelected");
     co_yield std::move(show);
-    if (awardCompletionStars)
-        awardCompletionStars(awarded);
+    for (auto& star : stars)
+        star->Award();
 }
 
 void LevelButton::StartLevel() {

@@ -46,11 +46,8 @@ protected:
 // open one opens the page "LevelSelected", whose start button then starts this level.
 class LevelButton final : public Platform::PlacedEntity {
 public:
-    // What "StartLevel" does with a level: the game installs the puzzle space's start.
-    inline static std::function<void(const std::shared_ptr<Core::LevelScriptOrdered>&)> startLevel;
-    // Awards of the completion stars on the page: reset all, then award those of the level.
-    inline static std::function<void()> resetCompletionStars;
-    inline static std::function<void(int stars)> awardCompletionStars;
+    // What "StartLevel" does with a level: PuzzleSpace::TryToStart unless replaced (tests).
+    static std::function<void(const std::shared_ptr<Core::LevelScriptOrdered>&)> startLevel;
 
     std::shared_ptr<Core::LevelScriptOrdered> level;
     bool locked = false;
@@ -65,6 +62,9 @@ public:
     bool IsAvaliableForClick() const { return !locked; }
     // Runs the tap on the scheduler of the button's space.
     void OnClick();
+    // The tap: the completion stars shown as not earned, the level selected, "StartLevel" made to
+    // start this level only, the page "LevelSelected" shown, then the level's stars awarded (all
+    // of them for a button without a level).
     Kovrel::Routine OnClickLogic();
     void StartLevel();
 

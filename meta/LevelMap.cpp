@@ -14,6 +14,8 @@
 #include "platform/RefreshAllUI.h"
 #include "platform/SceneObject.h"
 #include "platform/TintScheme.h"
+#include "platform/TouchTracker.h"
+#include "platform/UIInput.h"
 #include "platform/ViewCamera.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
@@ -103,7 +105,7 @@ bool LevelMap::CameraLimiter::CropPosition(Platform::Vector2& position, float ve
 void LevelMap::CameraLimiter::SetupCamera(Platform::ViewCamera& camera) const {
     float aspect = camera.Aspect();
     if (aspect > 0)
-        camera.orthographicSize = 5 / aspect;
+        camera.SetOrthographicSize(5 / aspect);
 }
 
 LevelMap::CameraLimiter LevelMap::BuildLimiter() const {
@@ -135,8 +137,85 @@ void LevelMap::MoveCamera(Platform::Vector2 position) {
         return;
     if (limiter)
         limiter->CropPosition(position, camera->orthographicSize);
-    camera->position = position;
-    OnMove();
+    camera->MoveTo(position);
+}
+
+std::shared_ptr<LevelButton> LevelMap::ButtonAt(Platform::Vector2 world) const {
+    std::shared_ptr<LevelButton> nearest;
+    float best = LevelButton::clickableRadius;
+    for (auto& info : locationInfos)
+        if (info.location)
+            for (auto& button : info.location->buttons) {
+                auto body = button->BodyObject();
+                if (!button->IsAlive() || !button->IsAvaliableForClick() || !body)
+                    continue;
+                float distance = Platform::Vector2::Distance(body->Position().XY(), world);
+                if (distance < best) {
+                    best = distance;
+                    nearest = button;
+                }
+            }
+    return nearest;
+}
+
+std::shared_ptr<LevelButton> LevelMap::ButtonOf(const Core::LevelScriptOrdered& level) const {
+    for (auto& info : locationInfos)
+        if (info.location)
+            for (auto& button : info.location->buttons)
+                if (button->level.get() == &level)
+                    return button;
+    return nullptr;
+}
+
+void LevelMap::OnTouchBegin(const Platform::Touch& touch) {
+    auto camera = Camera();
+    if (grab || touch.overUI || !camera || !IsEnabled())
+        return;
+    grab = Grab{touch.finger, touch.position, touch.position - camera->position, false};
+}
+
+void LevelMap::OnTouch(const Platform::Touch& touch) {
+    auto camera = Camera();
+    // A finger that stands still keeps the position it had under the camera before it moved.
+    if (!grab || grab->finger != touch.finger || !camera || touch.phase == Platform::TouchPhase::Stationary)
+        return;
+    Platform::Vector2 viewOffset = touch.position - camera->position;
+    if (!grab->dragging && Platform::Vector2::Distance(viewOffset, grab->viewOffset) > Platform::UIInput::TapDistance)
+        grab->dragging = true;
+    if (grab->dragging)
+        MoveCamera(grab->point - viewOffset);
+}
+
+void LevelMap::OnTouchEnd(const Platform::Touch& touch) {
+    if (!grab || grab->finger != touch.finger)
+        return;
+    bool tap = !grab->dragging && touch.phase == Platform::TouchPhase::Ended;
+    grab.reset();
+    if (!tap)
+        return;
+    if (auto button = ButtonAt(touch.position))
+        button->OnClick();
+}
+
+void LevelMap::Listen(Platform::PlaySpace& space) {
+    moveToken = space.Camera().onMove.Add([this] { OnMove(); });
+    auto& touches = space.Touches();
+    touchTokens = {touches.onTouchBegin.Add([this](const Platform::Touch& touch) { OnTouchBegin(touch); }),
+                   touches.onTouch.Add([this](const Platform::Touch& touch) { OnTouch(touch); }),
+                   touches.onTouchEnd.Add([this](const Platform::Touch& touch) { OnTouchEnd(touch); })};
+}
+
+void LevelMap::StopListening(Platform::PlaySpace& space) {
+    if (moveToken)
+        space.Camera().onMove.Remove(*std::exchange(moveToken, std::nullopt));
+    auto& touches = space.Touches();
+    if (touchTokens.size() == 3) {
+        touches.onTouchBegin.Remove(touchTokens[0]);
+        touches.onTouch.Remove(touchTokens[1]);
+        touches.onTouchEnd.Remove(touchTokens[2]);
+    }
+    touchTokens.clear();
+    grab.reset();
 }
 
 void LevelMap::ShowCurrentLevel() { MoveCamera({0, currentLevelPosition}); }
@@ -161,10 +240,13 @@ void LevelMap::OnScreenResize() {
     if (!IsEnabled() || !camera)
         return;
     if (limiter) {
-        limiter->CropPosition(camera->position, camera->orthographicSize);
+        Platform::Vector2 position = camera->position;
+        limiter->CropPosition(position, camera->orthographicSize);
         limiter->SetupCamera(*camera);
+        camera->MoveTo(position);
+    } else {
+        OnMove();
     }
-    OnMove();
 }
 
 void LevelMap::LocationInfo::Create() {
@@ -314,12 +396,14 @@ void LevelMap::OnAddToSpace(Platform::PlaySpace& space) {
     if (!levelLineName.empty())
         line = catalog.Instantiate(levelLineName, space.Root());
     resizeToken = Platform::Application::ScreenResized().Add([this] { OnScreenResize(); });
+    Listen(space);
     OnMove();
 }
 
 void LevelMap::OnRemoveFromSpace(Platform::PlaySpace& space) {
     if (resizeToken)
         Platform::Application::ScreenResized().Remove(*std::exchange(resizeToken, std::nullopt));
+    StopListening(space);
     for (auto& info : locationInfos)
         info.Remove();
     if (auto old = std::exchange(line, nullptr))

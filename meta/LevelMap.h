@@ -20,6 +20,7 @@ namespace Platform {
 class BodyTemplate;
 class SceneObject;
 class TintScheme;
+struct Touch;
 class ViewCamera;
 } // namespace Platform
 
@@ -31,9 +32,15 @@ class LevelMapLocationBody;
 
 // The season map of one world: location blocks stacked bottom up, one button per level on the
 // blocks' points, a line through the buttons, and a camera that scrolls it vertically. Only the
-// blocks near the camera exist; the map makes and removes them as its camera moves (MoveCamera, or
-// OnMove after whoever moved the camera). Maps live in the storage "LevelMaps"; a map space shows a
-// copy of one.
+// blocks near the camera exist; the map makes and removes them whenever its camera moves (it
+// listens to the camera's onMove). Maps live in the storage "LevelMaps"; a map space shows a copy
+// of one.
+//
+// The player drives it through the space's touch tracker: a finger that goes down off the UI and
+// travels further than a tap drags the camera (the map point under it stays under it, within the
+// limits); one that lifts before that taps the nearest open level button within its clickable
+// radius. Whoever runs the map space feeds the tracker with touches in the map camera's world
+// (UIInput::Process first, so touches on the UI are left to it).
 class LevelMap final : public Platform::SpaceEntity {
 public:
     static constexpr const char* StorageName = "LevelMaps";
@@ -84,8 +91,12 @@ public:
     const std::optional<CameraLimiter>& Limiter() const { return limiter; }
     std::shared_ptr<Platform::SceneObject> Line() const { return line; }
 
-    // Moves the camera to the position, held inside the limits, and updates the blocks.
+    // Moves the camera to the position, held inside the limits; the blocks follow the move.
     void MoveCamera(Platform::Vector2 position);
+    // The open button nearest to a world position and within its clickable radius of it; none.
+    std::shared_ptr<LevelButton> ButtonAt(Platform::Vector2 world) const;
+    // The button of a level while its location is shown; none.
+    std::shared_ptr<LevelButton> ButtonOf(const Core::LevelScriptOrdered& level) const;
     void ShowCurrentLevel();
     void OnMove();
     void OnScreenResize();
@@ -109,12 +120,29 @@ private:
     int CurrentOrder();
     void ApplyStates(LevelMapLocation& location, int currentOrder);
     Platform::ViewCamera* Camera() const;
+    void OnTouchBegin(const Platform::Touch& touch);
+    void OnTouch(const Platform::Touch& touch);
+    void OnTouchEnd(const Platform::Touch& touch);
+    void Listen(Platform::PlaySpace& space);
+    void StopListening(Platform::PlaySpace& space);
+
+    // The finger on the map: the map point it went down on, where it was in the view then, and
+    // whether it has travelled far enough to be a drag.
+    struct Grab {
+        int finger = 0;
+        Platform::Vector2 point;
+        Platform::Vector2 viewOffset;
+        bool dragging = false;
+    };
 
     std::shared_ptr<Core::LevelWorld> world;
     std::optional<CameraLimiter> limiter;
     std::shared_ptr<Platform::SceneObject> line;
     std::optional<Kovrel::EventToken> resizeToken;
     std::optional<Kovrel::EventToken> refreshToken;
+    std::optional<Kovrel::EventToken> moveToken;
+    std::vector<Kovrel::EventToken> touchTokens;
+    std::optional<Grab> grab;
 };
 
 } // namespace KMatchThree::Seasons

@@ -3,6 +3,8 @@
 #include "meta/LevelButton.h"
 #include "platform/PlaySpace.h"
 #include "platform/SceneObject.h"
+#include "platform/SpaceContext.h"
+#include "platform/ViewCamera.h"
 #include "serialization/Reader.h"
 #include "serialization/Writer.h"
 
@@ -43,7 +45,10 @@ void LevelMapPointsProvider::Deserialize(Kovrel::Serialization::Reader& reader) 
 
 namespace KMatchThree::Seasons {
 
-void InitializeLocationComponents(Platform::SceneObject& object, const std::shared_ptr<Platform::SpaceContext>& context) {
+void InitializeLocationComponents(Platform::SceneObject& object, Platform::PlaySpace& space) {
+    auto& context = space.Context();
+    if (!context->GetArgument<Platform::ViewCamera>())
+        context->SetWeakArgument<Platform::ViewCamera>(space.SharedCamera());
     for (auto& component : object.GetComponentsInChildren<Platform::Component>(true))
         if (auto location = std::dynamic_pointer_cast<ILevelMapLocationComponent>(component))
             location->InitializeLocation(context);
@@ -85,7 +90,7 @@ std::shared_ptr<Platform::EntityBody> LevelMapLocation::CreateBodyComponent() co
 void LevelMapLocation::OnAddToSpace(Platform::PlaySpace& space) {
     PlacedEntity::OnAddToSpace(space);
     if (auto object = BodyObject())
-        InitializeLocationComponents(*object, space.Context());
+        InitializeLocationComponents(*object, space);
 }
 
 void LevelMapLocation::OnRemoveFromSpace(Platform::PlaySpace& space) {

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace Platform {
+class PlaySpace;
 class SpaceContext;
-}
+} // namespace Platform
 
 // The picture blocks the season map is stacked from. A location body knows its edges and where its
 // level buttons stand (its points provider); a location is the live entity of one block on the map.
@@ -37,15 +38,16 @@ namespace KMatchThree::Seasons {
 class LevelButton;
 
 // A part of a location body or level backdrop that must know the space it shows in (parallax
-// decorations follow that space's camera).
+// decorations follow that space's camera, the context's ViewCamera argument).
 class ILevelMapLocationComponent {
 public:
     virtual ~ILevelMapLocationComponent() = default;
     virtual void InitializeLocation(const std::shared_ptr<Platform::SpaceContext>& context) = 0;
 };
 
-// Initializes every location component under the object, inactive ones too.
-void InitializeLocationComponents(Platform::SceneObject& object, const std::shared_ptr<Platform::SpaceContext>& context);
+// Initializes every location component under the object, inactive ones too, with the space's
+// context, which is given the space's camera (held weakly) when it has none.
+void InitializeLocationComponents(Platform::SceneObject& object, Platform::PlaySpace& space);
 
 // The root of a location's body: its lower and upper edge in local heights and how far beyond them
 // it still shows, and its points provider (the first one in the body's tree).

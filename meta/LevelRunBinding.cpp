@@ -5,6 +5,7 @@
 #include "level/PuzzleSpace.h"
 #include "meta/GameBinder.h"
 #include "meta/InitialPoint.h"
+#include "meta/LevelBackground.h"
 #include "meta/Inventory.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/LifePopups.h"
@@ -46,6 +47,9 @@ void BindLevelRun() {
         PlayerData::levelProgress()->GetWorldPropgress(world, true)->SetBestScore(levelID, score);
     };
     services.setDirty = [] { PlayerData::SetDirty(); };
+    services.placeBackground = [](Core::PuzzleSpace& space, const Core::LevelBackgroundInfo& background) {
+        Core::LevelBackground::Place(space, background);
+    };
     // Through the inventory's own rules (counts of 0 or less ignored, the sum saturating, the
     // module marked dirty so the coins are saved), then the UI shows the new count.
     services.earnItems = [](const std::string& itemID, int count) {

@@ -3,10 +3,13 @@
 #include "board/LevelScriptOrdered.h"
 #include "meta/DialogueTypes.h"
 #include "meta/Inventory.h"
+#include "meta/LevelBackground.h"
 #include "meta/LevelButton.h"
 #include "meta/LevelMap.h"
 #include "meta/LevelMapLocation.h"
 #include "meta/LevelMapSpace.h"
+#include "meta/LevelSeasonVirtualizedScrollItem.h"
+#include "meta/ParallaxTweenAnimator.h"
 #include "meta/LevelRunBinding.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/LifeSystem.h"
@@ -55,6 +58,11 @@ void RegisterMetaTypes(Kovrel::Utilities::TypeCatalog& catalog) {
     catalog.Register<Core::LevelMapPointsProvider, Platform::Component>(game, "KMatchThree.Core.LevelMapPointsProvider");
     catalog.Register<Core::LevelMapShowButton, Platform::Component>(game, "KMatchThree.Core.LevelMapShowButton");
     catalog.Register<Seasons::LevelButtonBody, Platform::Component>(game, "KMatchThree.Seasons.LevelButtonBody");
+    catalog.Register<Seasons::ParallaxTweenAnimator, Platform::Component>(game,
+                                                                         "KMatchThree.Seasons.ParallaxTweenAnimator");
+    catalog.Register<Core::LevelBackground, Core::LevelContent>(game, "KMatchThree.Core.LevelBackground");
+    catalog.Register<Meta::LevelSeasonVirtualizedScrollItem, Platform::Component>(
+        game, "KMatchThree.Meta.LevelSeasonVirtualizedScrollItem");
     RegisterStoreTypes(catalog);
     Kovrel::Dialogues::RegisterDialogueTypes(catalog);
 

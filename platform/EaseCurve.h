@@ -9,9 +9,10 @@ namespace Platform {
 
 class EaseCurve {
 public:
-    enum Kind { Linear = 0, InCubic = 1, OutCubic = 2, InOutQuad = 3, InOutCubic = 4 };
+    // The elastic curves swing past their ends: InElastic below 0 early on, OutElastic above 1.
+    enum Kind { Linear = 0, InCubic = 1, OutCubic = 2, InOutQuad = 3, InOutCubic = 4, InElastic = 5, OutElastic = 6 };
     // A stored kind outside the curves reads as Linear (and is logged).
-    friend constexpr Kovrel::Serialization::EnumRange StoredEnumRange(Kind) { return {Linear, InOutCubic}; }
+    friend constexpr Kovrel::Serialization::EnumRange StoredEnumRange(Kind) { return {Linear, OutElastic}; }
 
     constexpr EaseCurve(Kind kind = Linear) : kind(kind) {}
     constexpr Kind GetKind() const { return kind; }

@@ -32,6 +32,9 @@ public:
     RoutineScheduler& Scheduler() { return scheduler; }
     SpaceClock& Clock() { return clock; }
     ViewCamera& Camera() { return camera; }
+    // The camera as a pointer that shares the space's life (hold it weakly to follow the camera
+    // only while the space lives). Needs the space to be held by a shared pointer.
+    std::shared_ptr<ViewCamera> SharedCamera() { return {shared_from_this(), &camera}; }
     TouchTracker& Touches() { return touches; }
 
     // Places an entity in the space: it joins the space's context (Initialize), gets the space,

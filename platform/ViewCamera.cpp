@@ -19,4 +19,11 @@ Vector2 ViewCamera::WorldToScreen(Vector2 world) const {
     return {u * viewportWidth, v * viewportHeight};
 }
 
+Vector2 ViewCamera::WorldToViewport(Vector2 world) const {
+    float width = ViewWidth(), height = ViewHeight();
+    if (width <= 0 || height <= 0)
+        return {};
+    return {(world.x - position.x) / width + 0.5f, (world.y - position.y) / height + 0.5f};
+}
+
 } // namespace Platform

@@ -27,6 +27,8 @@
 #include "platform/UIValueSelector.h"
 #include "platform/VirtualScrollList.h"
 
+#include "platform/ChainLine.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -48,6 +50,23 @@ TEST(UIPreview, TheMapScene) {
             locked.push_back(button->locked);
     ASSERT_GE(locked.size(), 3u);
     EXPECT_EQ(std::vector<bool>(locked.begin(), locked.begin() + 3), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(preview.Camera().position, space->Camera().position);
+    // The dashed line runs through the buttons shown.
+    auto line = space->Map()->Line()->GetComponentInChildren<Platform::ChainLine>(true);
+    ASSERT_TRUE(line);
+    EXPECT_GE(line->points.size(), 3u);
+    EXPECT_EQ(line->SortingLayer(), "Field");
+
+    // A finger drags the map down: the view goes up the map.
+    auto start = preview.Camera().position;
+    auto finger = [&](Platform::TouchPhase phase, float y) {
+        preview.Touches().Inject({0, preview.Camera().position + Platform::Vector2(0, y), false, phase});
+        preview.Step(1.0f / 60);
+    };
+    finger(Platform::TouchPhase::Began, 0);
+    finger(Platform::TouchPhase::Moved, -1);
+    finger(Platform::TouchPhase::Ended, -1);
+    EXPECT_NEAR(space->Camera().position.y, start.y + 1, 1e-4f);
     EXPECT_EQ(preview.Camera().position, space->Camera().position);
 }
 

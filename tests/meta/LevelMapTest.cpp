@@ -1,10 +1,12 @@
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
+#include "level/ILevelCompleteStar.h"
 #include "meta/LevelButton.h"
 #include "meta/LevelMap.h"
 #include "meta/LevelMapLocation.h"
 #include "meta/LevelMapSpace.h"
 #include "meta/LevelProgressModule.h"
+#include "meta/LevelSeasonVirtualizedScrollItem.h"
 #include "meta/PlayerData.h"
 #include "platform/ActionButton.h"
 #include "platform/Application.h"
@@ -14,6 +16,10 @@
 #include "platform/PlaySpace.h"
 #include "platform/SaveContainer.h"
 #include "platform/SceneObject.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TaggedBehaviour.h"
+#include "platform/TextLabel.h"
+#include "platform/TintScheme.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +36,17 @@ using KMatchThree::Seasons::LevelButton;
 using KMatchThree::Seasons::LevelButtonBody;
 using KMatchThree::Seasons::LevelMap;
 using KMatchThree::Seasons::LevelMapLocationBody;
+
+// A star of the "LevelSelected" page that writes what it was told into a shared log.
+class LoggingStar final : public Platform::ComponentOf<LoggingStar, Platform::TaggedBehaviour>,
+                          public KMatchThree::Core::ILevelCompleteStar {
+public:
+    int number = 1;
+    std::vector<std::string>* log = nullptr;
+    int Number() const override { return number; }
+    void Award() override { log->push_back("award " + std::to_string(number)); }
+    void No() override { log->push_back("no " + std::to_string(number)); }
+};
 
 // Two locations, 10 and 8 high with their bottom edges at 0, with 4 and 3 points; a world of 9
 // levels, so the last two get no button.
@@ -114,6 +131,14 @@ protected:
             stars.push_back(button.BodyObject()->Find(star)->ActiveSelf());
         return stars;
     }
+
+    // One finger's touch in the frame, then the frame.
+    void Finger(Platform::TouchPhase phase, Platform::Vector2 world, bool overUI = false) {
+        space->Touches().Inject({0, world, overUI, phase});
+        space->Step(1.0f / 60);
+    }
+    // Where a point of the view (offset from its centre) lies in the world now.
+    Platform::Vector2 InView(Platform::Vector2 offset) { return space->Camera().position + offset; }
 
     std::shared_ptr<Platform::SaveContainer> save;
     std::shared_ptr<Platform::PlaySpace> space;
@@ -247,6 +272,7 @@ TEST_F(LevelMapTest, OnlyTheLastTappedButtonStartsItsLevel) {
     auto start = page->AddComponent<Platform::ActionButton>();
     start->SetID("StartLevel");
     std::vector<int> started;
+    auto shipped = LevelButton::startLevel;
     LevelButton::startLevel = [&](const std::shared_ptr<LevelScriptOrdered>& level) { started.push_back(level->order); };
     auto buttons = Buttons(*map);
     buttons[1]->OnClick();
@@ -255,8 +281,116 @@ TEST_F(LevelMapTest, OnlyTheLastTappedButtonStartsItsLevel) {
     buttons[3]->OnClick(); // locked: nothing
     start->Click();
     EXPECT_EQ(started, std::vector<int>{1});
-    LevelButton::startLevel = nullptr;
+    LevelButton::startLevel = shipped;
     page->Destroy();
+}
+
+TEST_F(LevelMapTest, DraggingMovesTheMapUnderTheFingerWithinItsLimits) {
+    using Platform::TouchPhase;
+    auto map = Open();
+    ASSERT_EQ(space->Camera().position, Platform::Vector2(0, 2.5f));
+    // The finger goes down half a unit above the centre and moves 2 units down the view: the map
+    // point it grabbed (height 3) stays under it.
+    Finger(TouchPhase::Began, InView({0, 0.5f}));
+    Finger(TouchPhase::Moved, InView({0.4f, -1.5f}));
+    EXPECT_EQ(space->Camera().position, Platform::Vector2(0, 4.5f));
+    // Standing still moves nothing.
+    space->Step(1.0f / 60);
+    space->Step(1.0f / 60);
+    EXPECT_EQ(space->Camera().position, Platform::Vector2(0, 4.5f));
+    // Far past the top: the camera stops at the limit and the upper location is made on the way.
+    Finger(TouchPhase::Moved, InView({0, -30}));
+    EXPECT_EQ(space->Camera().position, Platform::Vector2(0, 15.5f));
+    EXPECT_FALSE(map->locationInfos[0].location);
+    EXPECT_TRUE(map->locationInfos[1].location);
+    // The end of a drag taps nothing, though it lifts over a button (level 5 at (-1, 11)).
+    std::vector<std::string> log;
+    auto page = Platform::SceneObject::Create("LevelSelected");
+    page->AddComponent<LoggingStar>()->log = &log;
+    Score("L4", 10);
+    map->Refresh();
+    Finger(TouchPhase::Ended, {-1, 11});
+    EXPECT_TRUE(log.empty());
+    page->Destroy();
+}
+
+TEST_F(LevelMapTest, ATapOpensTheNearestOpenButtonAndResetsThenAwardsItsStars) {
+    using Platform::TouchPhase;
+    Score("L1", 120); // two stars of the default thresholds 50, 100, 200
+    auto map = Open();
+    std::vector<std::string> log;
+    auto page = Platform::SceneObject::Create("LevelSelected");
+    for (int number = 1; number <= 3; ++number) {
+        auto star = Platform::SceneObject::Create("Star", page)->AddComponent<LoggingStar>();
+        star->number = number;
+        star->log = &log;
+    }
+    std::vector<int> started;
+    auto shipped = LevelButton::startLevel;
+    LevelButton::startLevel = [&](const std::shared_ptr<LevelScriptOrdered>& level) { started.push_back(level->order); };
+    auto start = page->AddComponent<Platform::ActionButton>();
+    start->SetID("StartLevel");
+
+    struct Case {
+        Platform::Vector2 at;
+        bool overUI;
+        std::vector<std::string> log;
+    };
+    // Level 1 stands at (-1, 1), level 2 (current) at (1, 3.5), level 3 (locked) at (-1, 6).
+    const std::vector<Case> cases = {
+        {{-0.5f, 1.5f}, false, {"no 1", "no 2", "no 3", "award 1", "award 2"}},
+        {{0.6f, 3}, false, {"no 1", "no 2", "no 3"}},     // no score yet: nothing awarded
+        {{-1, 5.9f}, false, {}},                          // locked
+        {{-2.1f, 1}, false, {}},                          // beyond the clickable radius
+        {{-1, 1}, true, {}},                              // on the UI
+    };
+    for (auto& [at, overUI, expected] : cases) {
+        log.clear();
+        Finger(TouchPhase::Began, at, overUI);
+        Finger(TouchPhase::Ended, at, overUI);
+        space->Step(1.0f / 60);
+        EXPECT_EQ(log, expected) << at.x << "," << at.y;
+    }
+    // The last open button tapped is the one that starts.
+    start->Click();
+    EXPECT_EQ(started, std::vector<int>{2});
+    LevelButton::startLevel = shipped;
+    page->Destroy();
+}
+
+TEST(LevelSeasonVirtualizedScrollItem, ARowShowsItsSeasonInItsOwnAccent) {
+    LevelMap::storage().LoadText(R"( {
+	{
+		"type":"KMatchThree.Seasons.LevelMap",
+		"ID":"Spring",
+		"worldName":"Meadow",
+		"fieldColor":"255.0.0.255"
+	},
+	{
+		"type":"KMatchThree.Seasons.LevelMap",
+		"ID":"Autumn",
+		"worldName":"Orchard",
+		"fieldColor":"0.0.255.255"
+	}
+})");
+    auto rows = KMatchThree::Meta::LevelSeasonVirtualizedScrollItem::SourceProvider("Test.SeasonRow");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->GetBodyPrefabName(), "Test.SeasonRow");
+    auto mainField = Platform::TintScheme::Main()->Find("Main.Field");
+
+    auto body = Platform::SceneObject::Create("Row");
+    body->AddComponent<KMatchThree::Meta::LevelSeasonVirtualizedScrollItem>()->title = "Title";
+    auto title = Platform::SceneObject::Create("Title", body)->AddComponent<Platform::TextLabel>();
+    auto field = Platform::SceneObject::Create("Field", body);
+    auto paint = field->AddComponent<Platform::SpriteRenderer>();
+    field->AddComponent<Platform::TintSchemeTarget>()->entry = "Main.Field";
+    rows[1]->SetupBody(*body);
+    EXPECT_EQ(title->Text(), "Orchard");
+    EXPECT_EQ(paint->GetColor(), Platform::Color(0, 0, 1, 1));
+    // The UI's own scheme keeps its colour.
+    EXPECT_EQ(Platform::TintScheme::Main()->Find("Main.Field"), mainField);
+    body->Destroy();
+    LevelMap::storage().LoadText(" {\n}");
 }
 
 TEST(LevelButtonBody, StarsHoldToThree) {

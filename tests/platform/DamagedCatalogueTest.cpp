@@ -195,7 +195,7 @@ TEST(DamagedBodies, EmptyKeysAreDroppedAndUnknownEasesReadAsLinear) {
     EXPECT_EQ(track->keys[1]->ease, EaseCurve::Linear);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                "The list \"keys\" holds an empty item (item 1); it is dropped",
-                               "The value 99 of \"ease\" is outside its enumeration's range 0 to 4; it reads as the default",
+                               "The value 99 of \"ease\" is outside its enumeration's range 0 to 6; it reads as the default",
                                "The list \"keys\" holds an empty item (item 3); it is dropped"}));
 }
 
