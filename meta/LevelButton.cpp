@@ -22,6 +22,17 @@ namespace KMatchThree::Seasons {
 std::function<void(const std::shared_ptr<Core::LevelScriptOrdered>&)> LevelButton::startLevel =
     [](const std::shared_ptr<Core::LevelScriptOrdered>& level) { Core::PuzzleSpace::TryToStart(level); };
 
+std::function<void()> LevelButton::resetCompletionStars = [] {
+    for (auto& star : Platform::TaggedBehaviour::All<Core::ILevelCompleteStar>())
+        star->No();
+};
+
+std::function<void(int)> LevelButton::awardCompletionStars = [](int stars) {
+    for (auto& star : Platform::TaggedBehaviour::All<Core::ILevelCompleteStar>())
+        if (star->Number() <= stars)
+            star->Award();
+};
+
 void LevelButtonBody::Awake() {
     if (auto owner = Owner())
         labels = owner->GetComponentsInChildren<Platform::LabelTemplate>(true);
@@ -104,15 +115,15 @@ void LevelButton::OnClick() {
 Kovrel::Routine LevelButton::OnClickLogic() {
     if (locked)
         co_return;
-    auto stars = Platform::TaggedBehaviour::All<Core::ILevelCompleteStar>();
-    for (auto& star : stars)
-        star->No();
+    if (resetCompletionStars)
+        resetCompletionStars();
+    // Without a level every star is awarded.
+    int earned = 3;
     if (level) {
         level->OnSelect();
         auto progress = Meta::PlayerData::levelProgress()->GetWorldPropgress(level->worldName, true);
         int score = level->ID ? progress->GetBestScore(*level->ID) : 0;
-        int earned = level->stars.GetCount(score);
-        std::erase_if(stars, [earned](const auto& star) { return star->Number() > earned; });
+        earned = level->stars.GetCount(score);
     }
     // Only the last tapped button starts its level.
     std::weak_ptr<SpaceEntity> self = weak_from_this();
@@ -123,8 +134,8 @@ Kovrel::Routine LevelButton::OnClickLogic() {
         });
     Kovrel::Routine show = Platform::PageSwitcher::Current().Show("LevelSelected");
     co_yield std::move(show);
-    for (auto& star : stars)
-        star->Award();
+    if (awardCompletionStars)
+        awardCompletionStars(earned);
 }
 
 void LevelButton::StartLevel() {

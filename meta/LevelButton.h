@@ -46,8 +46,12 @@ protected:
 // open one opens the page "LevelSelected", whose start button then starts this level.
 class LevelButton final : public Platform::PlacedEntity {
 public:
-    // What "StartLevel" does with a level: PuzzleSpace::TryToStart unless replaced (tests).
+    // What "StartLevel" does with a level: PuzzleSpace::TryToStart unless replaced.
     static std::function<void(const std::shared_ptr<Core::LevelScriptOrdered>&)> startLevel;
+    // The completion stars of the page: every one shown as not earned, then those up to a count
+    // awarded (the tagged ILevelCompleteStar behaviours unless replaced).
+    static std::function<void()> resetCompletionStars;
+    static std::function<void(int stars)> awardCompletionStars;
 
     std::shared_ptr<Core::LevelScriptOrdered> level;
     bool locked = false;
