@@ -28,6 +28,7 @@
 #include "platform/VirtualScrollList.h"
 
 #include "platform/ChainLine.h"
+#include "platform/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +52,13 @@ TEST(UIPreview, TheMapScene) {
     ASSERT_GE(locked.size(), 3u);
     EXPECT_EQ(std::vector<bool>(locked.begin(), locked.begin() + 3), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(preview.Camera().position, space->Camera().position);
-    // The dashed line runs through the buttons shown.
+    // The line runs through the buttons shown, drawn under them.
     auto line = space->Map()->Line()->GetComponentInChildren<Platform::ChainLine>(true);
     ASSERT_TRUE(line);
-    EXPECT_GE(line->points.size(), 3u);
-    EXPECT_EQ(line->SortingLayer(), "Field");
+    EXPECT_GE(line->Points().size(), 3u);
+    auto band = line->Owner()->GetComponent<Platform::MeshRenderer>();
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->SortingLayer(), "Field");
 
     // A finger drags the map down: the view goes up the map.
     auto start = preview.Camera().position;
