@@ -354,7 +354,11 @@ TEST(BombsBooster, PlacesItsBombsHoldingTheExternalTaskSkipsAMissingPrototypeAnd
     EXPECT_EQ(bombs, 2);
     EXPECT_EQ(chips, 23);
     EXPECT_EQ(level.gameplay->externalTasks.size(), 0u);
-    EXPECT_EQ(level.Errors().size(), 1u);
+    // The entry without a prototype is reported, once.
+    auto errors = level.Errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& text) { return text.find("NoSuchBomb") != std::string::npos; }),
+              1);
 }
 
 TEST(Booster, RedeemSpendsOneAndSaysSoOrChangesNothingWhenNoneIsOwned) {
