@@ -24,6 +24,7 @@
 #include "serialization/Writer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace KMatchThree::Core {
 
@@ -209,6 +210,7 @@ void MatchChainGameplay::UpdateStackLine() {
 
 void MatchChainGameplay::DropStack() {
     stackFilling = false;
+    stackReleased = false;
     for (auto& slot : selectedSlots())
         RuleSetSupport::SetOverlay(slot->GetCurrentContent(), nullptr);
     if (slots)
@@ -231,7 +233,8 @@ void MatchChainGameplay::ClearControl(Platform::TouchTracker& touches) {
 }
 
 void MatchChainGameplay::OnTouchBegin(const Platform::Touch& touch) {
-    if (touch.overUI || !TakesTouches() || !GetSlot(touch.position))
+    // A released chain waits for its pass; another finger starts none meanwhile.
+    if (touch.overUI || stackReleased || !TakesTouches() || !GetSlot(touch.position))
         return;
     slots->ClearSelection();
     stackFilling = true;
@@ -260,7 +263,7 @@ void MatchChainGameplay::OnTouch(const Platform::Touch& touch) {
 
 void MatchChainGameplay::OnTouchEnd(const Platform::Touch& touch) {
     (void)touch;
-    if (!stackFilling)
+    if (!stackFilling || stackReleased)
         return;
     auto chain = selectedSlots();
     onReleaseStack.Raise(chain);
@@ -269,6 +272,7 @@ void MatchChainGameplay::OnTouchEnd(const Platform::Touch& touch) {
         DropStack();
         return;
     }
+    stackReleased = true;
     NextTask<MatchingTask>();
 }
 
@@ -278,7 +282,9 @@ Routine MatchChainGameplay::Matching() { return MatchingOf(SharedAs<MatchChainGa
 
 Routine MatchChainGameplay::MatchingOf(std::shared_ptr<MatchChainGameplay> self) {
     self->stackFilling = false;
-    if (self->selectedSlots().size() < 2) {
+    // Only a chain the finger let go of is a move: a pass that a script queued mid-drag drops it.
+    const bool released = std::exchange(self->stackReleased, false);
+    if (self->selectedSlots().size() < 2 || !released) {
         self->DropStack();
         co_return;
     }

@@ -79,6 +79,9 @@ public:
     ItemColorInfo stackColor = ItemColorInfo::None;
     // A chain is being drawn.
     bool stackFilling = false;
+    // The finger was lifted on a chain of two or more and its pass is queued; only that pass plays
+    // it (one that a script queued while the finger is down drops the chain instead).
+    bool stackReleased = false;
     std::shared_ptr<Platform::ChainLine> line;
     // Raised after every change of the chain's length; when a chain starts; with the chain when
     // the finger is lifted.

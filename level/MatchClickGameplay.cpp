@@ -232,6 +232,7 @@ void MatchClickGameplay::SetupControl(Platform::TouchTracker& touches) {
 void MatchClickGameplay::ClearControl(Platform::TouchTracker& touches) {
     touchHandlers.Remove(touches);
     matchingSlot = nullptr;
+    tapQueued = false;
 }
 
 bool MatchClickGameplay::TakesTouches(const Platform::Touch& touch) const {
@@ -251,11 +252,14 @@ void MatchClickGameplay::OnTouch(const Platform::Touch& touch) {
 
 void MatchClickGameplay::OnTouchEnd(const Platform::Touch& touch) {
     // Once a tap is queued the slot is the pass's.
-    if (std::dynamic_pointer_cast<MatchingTask>(GetNextTask()))
+    if (tapQueued)
         return;
     if (TakesTouches(touch) && matchingSlot && RuleSetSupport::SlotUnder(*this, touch.position) == matchingSlot &&
         WillPlay(matchingSlot)) {
-        NextTask<MatchingTask>();
+        tapQueued = true;
+        // A pass already queued (by a script) plays the tap.
+        if (!std::dynamic_pointer_cast<MatchingTask>(GetNextTask()))
+            NextTask<MatchingTask>();
         return;
     }
     // Off the field, on another slot, or on a tap that plays nothing: nothing is left for a pass.
@@ -267,8 +271,10 @@ void MatchClickGameplay::OnStartTask(const std::shared_ptr<LevelGameplayTask>& t
         ShowOverlay();
     else
         HideOverelay();
-    if (!std::dynamic_pointer_cast<MatchingTask>(task))
+    if (!std::dynamic_pointer_cast<MatchingTask>(task)) {
         matchingSlot = nullptr;
+        tapQueued = false;
+    }
 }
 
 // Matching.
@@ -278,6 +284,9 @@ Routine MatchClickGameplay::Matching() { return MatchingOf(SharedAs<MatchClickGa
 Routine MatchClickGameplay::MatchingOf(std::shared_ptr<MatchClickGameplay> self) {
     // Taken: every later pass (after the fall) finds none.
     auto tapped = std::exchange(self->matchingSlot, nullptr);
+    // A finger still down (or lifted elsewhere) has played nothing.
+    if (!std::exchange(self->tapQueued, false))
+        tapped = nullptr;
     auto context = self->Context();
     auto board = self->field();
     if (!tapped || !context || !board)

@@ -120,6 +120,9 @@ private:
 
     RuleSetSupport::TouchHandlers touchHandlers;
     std::optional<Kovrel::EventToken> startTaskToken;
+    // The finger was lifted on `matchingSlot` and its pass is queued: only then does a pass play
+    // it (one that a script queues while the finger is still down plays nothing).
+    bool tapQueued = false;
     std::vector<std::string> missingMixes;
 };
 

@@ -7,6 +7,7 @@
 #include "level/ChipMix.h"
 #include "level/LinedBomb.h"
 #include "level/MatchChainGameplay.h"
+#include "level/MatchingTask.h"
 #include "platform/AssetCatalog.h"
 #include "platform/ChainLine.h"
 #include "platform/SceneObject.h"
@@ -301,6 +302,25 @@ TEST(ChainRules, ClearingTheControlMidChainDropsTheChain) {
     level.Frames(3);
     EXPECT_EQ(rules->Turns(), 0);
     EXPECT_TRUE(rules->IsWaitingForPlayerTurn());
+}
+
+TEST(ChainRules, APassTheFingerDidNotReleaseDropsTheChainAndCountsNoTurn) {
+    // A script queues a matching pass while the finger is still drawing.
+    SwapLevel level({"aab"}, Chain());
+    auto rules = level.Rules<MatchChainGameplay>();
+    level.Start();
+    ASSERT_TRUE(level.RunUntilWaiting());
+    level.Drag({{0, 0}, {1, 0}}, false);
+    ASSERT_EQ(rules->selectedSlots().size(), 2u);
+    rules->NextTask<MatchingTask>();
+    ASSERT_TRUE(level.RunUntilNextWait());
+    EXPECT_EQ(rules->Turns(), 0);
+    EXPECT_TRUE(rules->selectedSlots().empty());
+    EXPECT_FALSE(rules->stackFilling);
+    EXPECT_EQ(level.Rows(), (Rows{"aab"}));
+    level.Lift(level.WorldAt(1, 0));
+    level.Frames(3);
+    EXPECT_EQ(rules->Turns(), 0);
 }
 
 // Plays chains picked the same way every time: from the first slot (in slot-map order) with a

@@ -164,6 +164,20 @@ TEST(TapRules, ATouchThatEndsWithoutATapForgetsItsSlotSoALaterPassPlaysNothing) 
     }
 }
 
+TEST(TapRules, APassQueuedWhileTheFingerIsDownPlaysNoTap) {
+    // A script queues a matching pass before the finger is lifted on a pair.
+    SwapLevel level({"aab", "cdc"}, Tap());
+    auto rules = level.Rules<MatchClickGameplay>();
+    level.Start();
+    ASSERT_TRUE(level.RunUntilWaiting());
+    level.Press(level.WorldAt(0, 1), Platform::TouchPhase::Began);
+    ASSERT_EQ(rules->matchingSlot, level.At(0, 1));
+    rules->NextTask<MatchingTask>();
+    ASSERT_TRUE(level.RunUntilNextWait());
+    EXPECT_EQ(rules->Turns(), 0);
+    EXPECT_EQ(level.Rows(), (Rows{"aab", "cdc"}));
+}
+
 TEST(TapRules, ClearingTheControlForgetsTheSlotUnderTheFinger) {
     SwapLevel level({"aab", "cdc"}, Tap());
     auto rules = level.Rules<MatchClickGameplay>();
