@@ -2,6 +2,7 @@
 
 #include "app/ApplicationTypes.h"
 #include "app/GameLaunch.h"
+#include "app/GameView.h"
 #include "app/LevelView.h"
 #include "platform/CatalogText.h"
 #include "utility/IClock.h"
@@ -18,10 +19,22 @@ std::unique_ptr<LevelSession> LevelSession::Start(const Options& options, std::s
     }
     RegisterApplicationTypes();
     Platform::CatalogText::SetRoot(options.data);
+    // The game's pages are there before the start-up, which binds their buttons and fills
+    // their labels.
+    if (options.onMap) {
+        session->game = GameView::Make(error);
+        if (!session->game)
+            return nullptr;
+    }
     session->launch = std::make_unique<GameLaunch>();
     if (!session->launch->RunUntilReady()) {
         error = "the start-up did not finish";
         return nullptr;
+    }
+    if (session->game) {
+        session->game->SetSteppedClock(session->clock.get());
+        session->game->Begin();
+        return session;
     }
     session->view = LevelView::Open(options.levelID, error);
     if (!session->view)
@@ -32,6 +45,7 @@ std::unique_ptr<LevelSession> LevelSession::Start(const Options& options, std::s
 
 LevelSession::~LevelSession() {
     view.reset();
+    game.reset();
     if (launch)
         launch->Quit();
     launch.reset();

@@ -12,10 +12,12 @@ class MonotonicClockOverride;
 namespace Pindlewood {
 
 class GameLaunch;
+class GameView;
 class LevelView;
 
-// The game started up headless on a data catalogue, with one level open: what the game's main()
-// runs in the window, and what checks run without one. A repeatable session draws the same
+// The game started up headless on a data catalogue, with one level open or (on the map) the
+// whole game from its intro on: what the game's main() runs in the window, and what checks run
+// without one. A repeatable session draws the same
 // numbers at every run (the global generator starts from a fixed moment) and its monotonic clock
 // moves only with the level's frames (so the build's time slices do not depend on the machine's
 // speed): the same frames give the same picture.
@@ -26,6 +28,8 @@ public:
         // Empty: the catalogue's first level.
         std::string levelID;
         bool repeatable = false;
+        // The whole game instead of one level: the intro, then the season map (levelID unused).
+        bool onMap = false;
     };
 
     // None, with the reason in `error`, when the start-up does not finish or the level cannot be
@@ -36,7 +40,10 @@ public:
     LevelSession(const LevelSession&) = delete;
     LevelSession& operator=(const LevelSession&) = delete;
 
+    // The open level; only without onMap.
     LevelView& View() { return *view; }
+    // The game; only with onMap.
+    GameView& Game() { return *game; }
 
 private:
     LevelSession() = default;
@@ -46,6 +53,7 @@ private:
     std::unique_ptr<Kovrel::MonotonicClockOverride> clockOverride;
     std::unique_ptr<GameLaunch> launch;
     std::unique_ptr<LevelView> view;
+    std::unique_ptr<GameView> game;
 };
 
 } // namespace Pindlewood

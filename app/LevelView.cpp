@@ -29,7 +29,6 @@
 #include "utility/KDebug.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 
 namespace Pindlewood {
@@ -39,14 +38,6 @@ using KMatchThree::Core::LevelScriptBase;
 namespace {
 
 const char* const PageTemplate = "LevelPage";
-
-// A scripted swipe: its finger goes down, moves a third of a cell in each of the next frames and
-// is lifted one frame after it has gone a whole cell; then the swap's 0.2 s and a swing back's
-// 0.2 s are let pass before the next one waits for the level.
-constexpr int SwipeMoves = 3;
-constexpr int SwipeRestFrames = 30;
-// A scripted drag takes this many frames from one cell to the next.
-constexpr int DragMoves = 4;
 
 // Keeps the error messages logged while it lives, to tell the player why a level did not build.
 class ErrorWatch {
@@ -71,15 +62,6 @@ private:
     std::shared_ptr<Kovrel::KDebug::MemoryLogger> memory;
 };
 
-// A whole decimal number, nothing before or after it.
-std::optional<int> number(std::string_view part) {
-    int value = 0;
-    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size())
-        return std::nullopt;
-    return value;
-}
-
 std::shared_ptr<KMatchThree::Core::Level> LevelOf(const LevelScriptBase& script) {
     for (auto& node : script.Nodes())
         if (auto build = std::dynamic_pointer_cast<KMatchThree::Core::BuildLevelNode>(node); build && build->level)
@@ -88,71 +70,6 @@ std::shared_ptr<KMatchThree::Core::Level> LevelOf(const LevelScriptBase& script)
 }
 
 } // namespace
-
-std::optional<LevelView::Swipe> LevelView::ParseSwipe(const std::string& text) {
-    auto first = text.find(',');
-    auto second = first == std::string::npos ? first : text.find(',', first + 1);
-    if (second == std::string::npos)
-        return std::nullopt;
-    std::string_view all(text);
-    auto x = number(all.substr(0, first));
-    auto y = number(all.substr(first + 1, second - first - 1));
-    const std::string side(all.substr(second + 1));
-    using Platform::SideFlags;
-    std::optional<SideFlags> direction;
-    if (side == "right")
-        direction = SideFlags::Right;
-    else if (side == "up")
-        direction = SideFlags::Top;
-    else if (side == "left")
-        direction = SideFlags::Left;
-    else if (side == "down")
-        direction = SideFlags::Bottom;
-    if (!x || !y || !direction)
-        return std::nullopt;
-    return Swipe{Platform::GridPoint(*x, *y), *direction};
-}
-
-std::optional<LevelView::Drag> LevelView::ParseDrag(const std::string& text) {
-    Drag drag;
-    std::string_view rest(text);
-    if (auto plus = rest.find('+'); plus != std::string_view::npos) {
-        auto hold = number(rest.substr(plus + 1));
-        if (!hold || *hold < 0)
-            return std::nullopt;
-        drag.hold = *hold;
-        rest = rest.substr(0, plus);
-    }
-    while (true) {
-        const auto colon = rest.find(':');
-        const std::string_view cell = rest.substr(0, colon);
-        const auto comma = cell.find(',');
-        if (comma == std::string_view::npos)
-            return std::nullopt;
-        auto x = number(cell.substr(0, comma));
-        auto y = number(cell.substr(comma + 1));
-        if (!x || !y)
-            return std::nullopt;
-        drag.cells.emplace_back(*x, *y);
-        if (colon == std::string_view::npos)
-            break;
-        rest = rest.substr(colon + 1);
-    }
-    return drag;
-}
-
-void LevelView::AddSwipe(Swipe swipe) {
-    const Platform::Vector2 from = KMatchThree::Core::Slot::CellCenter(swipe.cell);
-    swipes.push_back({{from, from + Platform::Sides::Direction(swipe.side) * KMatchThree::Core::Slot::Offset}, SwipeMoves, 0});
-}
-
-void LevelView::AddDrag(const Drag& drag) {
-    Gesture gesture{{}, DragMoves, drag.hold};
-    for (auto& cell : drag.cells)
-        gesture.points.push_back(KMatchThree::Core::Slot::CellCenter(cell));
-    if (!gesture.points.empty())
-        swipes.push_back(std::move(gesture));
-}
 
 std::vector<std::string> LevelView::LevelIDs() {
     std::vector<std::string> ids;
@@ -213,7 +130,8 @@ std::vector<std::shared_ptr<Platform::SceneObject>> LevelView::Roots() const { r
 void LevelView::Step(float deltaSeconds) {
     if (steppedClock)
         steppedClock->Advance(deltaSeconds);
-    PlaySwipes();
+    if (playing)
+        swipes.Play(field.get(), space->Touches());
     Platform::UIInput::Process(space->Touches());
     Platform::FrameLoop::Step(deltaSeconds);
     FitPage();
@@ -223,48 +141,6 @@ void LevelView::Step(float deltaSeconds) {
     Platform::ClipPlayer::AdvanceAll(deltaSeconds);
     KMatchThree::Core::ContentOverlay::AdvanceAll();
     KMatchThree::Core::SlotRendererLegacy::UpdateAll();
-}
-
-void LevelView::PlaySwipes() {
-    if (swipes.empty() || !playing || !field || !field->root || !field->gameplay)
-        return;
-    if (!swipeFrame) {
-        if (swipeRest > 0) {
-            --swipeRest;
-            return;
-        }
-        if (!field->gameplay->IsWaitingForPlayerTurn())
-            return;
-        swipeFrame = 0;
-    }
-    const Gesture& gesture = swipes.front();
-    const int frame = (*swipeFrame)++;
-    const int moves = gesture.movesPerStep * static_cast<int>(gesture.points.size() - 1);
-    // Along the field's own axes, as a finger on the board: the field may be scaled to its area.
-    Platform::Vector2 local = gesture.points.back();
-    if (frame <= moves && frame > 0) {
-        const int step = (frame - 1) / gesture.movesPerStep;
-        const float t = static_cast<float>((frame - 1) % gesture.movesPerStep + 1) / gesture.movesPerStep;
-        const auto& from = gesture.points[static_cast<std::size_t>(step)];
-        const auto& to = gesture.points[static_cast<std::size_t>(step) + 1];
-        local = from + (to - from) * t;
-    } else if (frame == 0) {
-        local = gesture.points.front();
-    }
-    const bool ends = frame > moves + gesture.hold;
-    // A held finger stands still: the tracker keeps it down without a new touch.
-    if (frame > moves && !ends)
-        return;
-    Platform::Touch touch;
-    touch.finger = ScriptFinger;
-    touch.position = field->root->TransformPoint({local.x, local.y, 0}).XY();
-    touch.phase = frame == 0 ? Platform::TouchPhase::Began : ends ? Platform::TouchPhase::Ended : Platform::TouchPhase::Moved;
-    space->Touches().Inject(touch);
-    if (touch.phase == Platform::TouchPhase::Ended) {
-        swipes.pop_front();
-        swipeFrame.reset();
-        swipeRest = SwipeRestFrames;
-    }
 }
 
 void LevelView::FitPage() {

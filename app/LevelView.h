@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/SideFlags.h"
+#include "app/SwipePlayer.h"
 #include "platform/ViewCamera.h"
 #include "utility/GridPoint.h"
 #include "utility/Routine.h"
 #include "utility/Vector.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,28 +42,11 @@ class LevelView {
 public:
     // Half the view's height in world units: a phone held upright sees 12.8 units up the screen.
     static constexpr float ViewHalfHeight = 6.4f;
-    // The finger the view's own swipes use; the mouse is finger 0, touches count up from it.
-    static constexpr int ScriptFinger = 9;
-
-    // A swipe the view plays as a finger would, once the level waits for a move: down on a cell,
-    // one cell's length towards a side over a few frames, and up.
-    struct Swipe {
-        Platform::GridPoint cell;
-        Platform::SideFlags side = Platform::SideFlags::Right;
-    };
-    // "X,Y,SIDE" with SIDE one of right, up, left, down; none for anything else.
-    static std::optional<Swipe> ParseSwipe(const std::string& text);
-
-    // A finger the view moves as a player would, once the level waits for a move: down on the
-    // first cell, a few frames to each further cell, held still on the last for `hold` frames, and
-    // up. One cell is a tap; a path through neighbours draws a chain.
-    struct Drag {
-        std::vector<Platform::GridPoint> cells;
-        int hold = 0;
-    };
-    // "X,Y" cells joined by ':' ("0,0:1,0:1,1"), then optionally "+FRAMES" to hold the finger
-    // still on the last cell that long before it is lifted; none for anything else.
-    static std::optional<Drag> ParseDrag(const std::string& text);
+    // The gestures the view plays as a finger would, once the level waits for a move.
+    using Swipe = SwipePlayer::Swipe;
+    using Drag = SwipePlayer::Drag;
+    static std::optional<Swipe> ParseSwipe(const std::string& text) { return SwipePlayer::Parse(text); }
+    static std::optional<Drag> ParseDrag(const std::string& text) { return SwipePlayer::ParseDrag(text); }
 
     // The level of the loaded catalogue with this ID, the first level when the ID is empty; none
     // (and why in `error`) when the catalogue has no such level or the page cannot be made.
@@ -96,10 +78,10 @@ public:
     const std::string& Notice() const { return notice; }
 
     // Queues a swipe, or a drag, after those queued before it.
-    void AddSwipe(Swipe swipe);
-    void AddDrag(const Drag& drag);
+    void AddSwipe(Swipe swipe) { swipes.Add(swipe); }
+    void AddDrag(const Drag& drag) { swipes.Add(drag); }
     // The queued swipes and drags not yet played to their end.
-    int SwipesLeft() const { return static_cast<int>(swipes.size()); }
+    int SwipesLeft() const { return swipes.Left(); }
 
     // Where the centre of a cell plus an offset in cell units lies on the screen, in pixels from
     // the bottom left of the view; none without a field.
@@ -111,8 +93,6 @@ private:
     static Kovrel::Routine Run(LevelView* self);
     void Fail(const std::string& why);
     void FitPage();
-    // Gives the touch tracker this frame's touch of the queued swipe, if one is due.
-    void PlaySwipes();
 
     std::shared_ptr<KMatchThree::Core::PuzzleSpace> space;
     std::shared_ptr<KMatchThree::Core::LevelScriptBase> script;
@@ -122,19 +102,7 @@ private:
     std::shared_ptr<Platform::TextLabel> noticeLabel;
     Platform::Vector2 fittedViewport;
     Kovrel::ManualClock* steppedClock = nullptr;
-    // A queued finger: the cells' centres plus offsets in the field's coordinates, the frames to
-    // go from one to the next, and the frames it is held on the last.
-    struct Gesture {
-        std::vector<Platform::Vector2> points;
-        int movesPerStep = 1;
-        int hold = 0;
-    };
-    std::deque<Gesture> swipes;
-    // The frame of the first queued gesture since its finger went down; none while it waits.
-    std::optional<int> swipeFrame;
-    // Frames to let pass after a swipe before the next may start: its swap must have begun and
-    // either ended the wait or swung back.
-    int swipeRest = 0;
+    SwipePlayer swipes;
     bool playing = false;
     bool failed = false;
     std::string notice;

@@ -1,5 +1,6 @@
 #include "app/ApplicationTypes.h"
 #include "app/Catalogue.h"
+#include "app/GameView.h"
 #include "app/LevelSession.h"
 #include "app/LevelView.h"
 #include "app/WindowCommandLine.h"
@@ -20,16 +21,21 @@
 namespace {
 
 constexpr const char* Usage = R"(Usage: pindlewood [options] [LEVEL]
-Opens a level of the data catalogue in the window: LEVEL is the level's ID (Meadow_1), the
-catalogue's first level when none is given. Play with the mouse: drag a chip onto its
-neighbour, or click two neighbours one after the other; on a chain level draw a chain through
-neighbours of one colour; on a tap level click a group.
+Starts the game in the window: the intro, then the season map, where a click on an open level
+opens it and "Play" starts it. With LEVEL (a level's ID, Meadow_1) the window opens that level
+alone. Play with the mouse: drag a chip onto its neighbour, or click two neighbours one after
+the other; on a chain level draw a chain through neighbours of one colour; on a tap level click
+a group.
   --swipe X,Y,SIDE    swipe the chip of cell X,Y (0,0 is the bottom left) towards SIDE (right,
                       up, left or down) once the level waits for a move; repeat for more
   --drag X,Y:X,Y...[+N]
                       put a finger down on the first cell once the level waits for a move,
                       move it through the others (a chain; one cell is a tap), hold it still
                       for N frames and lift it; repeat for more
+  --press TARGET      without LEVEL: press, once it can be pressed, the map's button of the
+                      level TARGET (Meadow_2) or the UI button with the ID TARGET (StartLevel,
+                      Bind.Next)
+Swipes, drags and presses are played in the order given.
 )";
 
 std::filesystem::path DefaultDataFolder(const char* argv0) {
@@ -47,17 +53,24 @@ int Refuse(const std::string& reason) {
     return 2;
 }
 
-// The window's view of the level.
-class LevelWindowClient final : public Platform::IWindowClient {
+// The window's view of the game or of the level.
+template <class View> class WindowClient final : public Platform::IWindowClient {
 public:
-    explicit LevelWindowClient(Pindlewood::LevelView& view) : view(view) {}
+    explicit WindowClient(View& view) : view(view) {}
     void Step(float deltaSeconds) override { view.Step(deltaSeconds); }
     Platform::ViewCamera& Camera() override { return view.Camera(); }
     Platform::TouchTracker* Touches() override { return &view.Touches(); }
     std::vector<std::shared_ptr<Platform::SceneObject>> Roots() override { return view.Roots(); }
 
 private:
-    Pindlewood::LevelView& view;
+    View& view;
+};
+
+// One step of the command line's script: a swipe, a drag or a press.
+struct Scripted {
+    std::optional<Pindlewood::SwipePlayer::Swipe> swipe;
+    std::optional<Pindlewood::SwipePlayer::Drag> drag;
+    std::string press;
 };
 
 } // namespace
@@ -68,8 +81,8 @@ int main(int argc, char** argv) {
 
     Pindlewood::WindowCommandLine options(120);
     std::optional<std::string> levelID;
-    std::vector<Pindlewood::LevelView::Swipe> swipes;
-    std::vector<Pindlewood::LevelView::Drag> drags;
+    std::vector<Scripted> script;
+    bool pressed = false;
     for (int i = 1; i < argc; ++i) {
         std::string error;
         switch (options.Take(argc, argv, i, error)) {
@@ -86,7 +99,7 @@ int main(int argc, char** argv) {
             auto swipe = Pindlewood::LevelView::ParseSwipe(argv[++i]);
             if (!swipe) return Refuse("a swipe is X,Y,SIDE with SIDE right, up, left or down, not \"" +
                                       std::string(argv[i]) + "\"");
-            swipes.push_back(*swipe);
+            script.push_back({*swipe, std::nullopt, ""});
             continue;
         }
         if (arg == "--drag") {
@@ -94,7 +107,13 @@ int main(int argc, char** argv) {
             auto drag = Pindlewood::LevelView::ParseDrag(argv[++i]);
             if (!drag) return Refuse("a drag is cells X,Y joined by ':', then +FRAMES to hold, not \"" +
                                      std::string(argv[i]) + "\"");
-            drags.push_back(*drag);
+            script.push_back({std::nullopt, *drag, ""});
+            continue;
+        }
+        if (arg == "--press") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).empty()) return Refuse("--press needs a level ID or a button ID");
+            script.push_back({std::nullopt, std::nullopt, argv[++i]});
+            pressed = true;
             continue;
         }
         if (arg.starts_with("-")) return Refuse("unknown option \"" + arg + "\"");
@@ -105,6 +124,7 @@ int main(int argc, char** argv) {
         std::cout << Usage << Pindlewood::WindowCommandLine::Usage;
         return 0;
     }
+    if (pressed && levelID) return Refuse("--press plays the game from its map, not a LEVEL");
     options.Finish();
     options.window.title = "Pindlewood";
 
@@ -128,8 +148,8 @@ int main(int argc, char** argv) {
     // start-up runs headless first: settings and save data are read, the launch steps run and the
     // level catalogue loads.
     std::string error;
-    auto session = Pindlewood::LevelSession::Start({data, levelID.value_or(""), options.window.screenshot.has_value()},
-                                                   error);
+    auto session = Pindlewood::LevelSession::Start(
+        {data, levelID.value_or(""), options.window.screenshot.has_value(), !levelID.has_value()}, error);
     if (!session) {
         std::cerr << "pindlewood: " << error << "\n";
         auto ids = Pindlewood::LevelView::LevelIDs();
@@ -142,18 +162,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    for (auto& swipe : swipes)
-        session->View().AddSwipe(swipe);
-    for (auto& drag : drags)
-        session->View().AddDrag(drag);
+    for (auto& step : script) {
+        if (levelID && step.swipe)
+            session->View().AddSwipe(*step.swipe);
+        else if (levelID && step.drag)
+            session->View().AddDrag(*step.drag);
+        else if (step.swipe)
+            session->Game().AddSwipe(*step.swipe);
+        else if (step.drag)
+            session->Game().AddDrag(*step.drag);
+        else
+            session->Game().AddPress({step.press});
+    }
 
     int result = 0;
     try {
         Platform::Window window(options.window);
         std::shared_ptr<Platform::SdlAudioSink> sound = options.mute ? nullptr : Platform::SdlAudioSink::Open();
         Platform::SoundPlayer::SetSink(sound);
-        LevelWindowClient client(session->View());
-        result = window.Run(client);
+        if (levelID) {
+            WindowClient<Pindlewood::LevelView> client(session->View());
+            result = window.Run(client);
+        } else {
+            WindowClient<Pindlewood::GameView> client(session->Game());
+            result = window.Run(client);
+        }
         Platform::SoundPlayer::SetSink(nullptr);
     } catch (const std::exception& e) {
         Platform::SoundPlayer::SetSink(nullptr);

@@ -1,5 +1,7 @@
 #include "meta/LevelRunBinding.h"
 
+#include "board/LevelScriptOrdered.h"
+#include "level/ILevelCompleteStar.h"
 #include "level/LevelLives.h"
 #include "level/LevelRunServices.h"
 #include "level/PuzzleSpace.h"
@@ -7,6 +9,10 @@
 #include "meta/InitialPoint.h"
 #include "meta/LevelBackground.h"
 #include "meta/Inventory.h"
+#include "meta/LevelButton.h"
+#include "meta/LevelMap.h"
+#include "meta/LevelMapLocation.h"
+#include "meta/LevelMapSpace.h"
 #include "meta/LevelProgressModule.h"
 #include "meta/LifePopups.h"
 #include "meta/LifeSystem.h"
@@ -15,8 +21,39 @@
 #include "meta/StoreList.h"
 #include "meta/StorePack.h"
 #include "platform/RefreshAllUI.h"
+#include "platform/TaggedBehaviour.h"
 
 namespace KMatchThree::Meta {
+
+namespace {
+
+// The button of the level on the shown map's live locations; none.
+std::shared_ptr<Seasons::LevelButton> MapButtonOf(const Seasons::LevelMap& map, const Core::LevelScriptOrdered& level) {
+    for (auto& info : map.locationInfos)
+        if (info.location)
+            for (auto& button : info.location->buttons)
+                if (button && button->IsAlive() && button->level &&
+                    (button->level.get() == &level || (level.ID && button->level->ID == level.ID)))
+                    return button;
+    return nullptr;
+}
+
+// The next level of a won one, on the map the player comes back to. The buttons' locks were set
+// when their locations were made: a refresh first, or the next level's button would still be
+// locked from before the win and ignore the click.
+bool OpenOnMap(const std::shared_ptr<Core::LevelScriptOrdered>& level) {
+    auto& space = Core::LevelMapSpace::Current();
+    auto map = space ? space->Map() : nullptr;
+    if (!map)
+        return false;
+    Platform::RefreshAllUI();
+    map->ShowCurrentLevel();
+    if (auto button = level ? MapButtonOf(*map, *level) : nullptr)
+        button->OnClick();
+    return true;
+}
+
+} // namespace
 
 void BindLevelRun() {
     using Kovrel::Features::LifeSystem;
@@ -69,6 +106,24 @@ void BindLevelRun() {
         for (auto& list : Platform::TaggedBehaviour::All<Kovrel::Store::StoreList>())
             if (list->CenterOn(*pack))
                 return;
+    };
+
+    services.openOnMap = [](const std::shared_ptr<Core::LevelScriptOrdered>& level) { return OpenOnMap(level); };
+
+    // The map: the start-up's debug action opens a map, a level button starts its level through
+    // the puzzle space, and the page of the selected level shows the level's stars.
+    InitialPoint::showLevelMap = [](const std::string& mapID) { Core::LevelMapShowButton::Show(mapID); };
+    Seasons::LevelButton::startLevel = [](const std::shared_ptr<Core::LevelScriptOrdered>& level) {
+        Core::PuzzleSpace::TryToStart(level);
+    };
+    Seasons::LevelButton::resetCompletionStars = [] {
+        for (auto& star : Platform::TaggedBehaviour::All<Core::ILevelCompleteStar>())
+            star->No();
+    };
+    Seasons::LevelButton::awardCompletionStars = [](int stars) {
+        for (auto& star : Platform::TaggedBehaviour::All<Core::ILevelCompleteStar>())
+            if (star->Number() <= stars)
+                star->Award();
     };
 
     // The level's buttons.

@@ -31,6 +31,8 @@ expect(2 "--swipe needs X,Y,SIDE" --swipe)
 expect(2 "a drag is cells X,Y joined by ':', then \\+FRAMES to hold, not \"1,2:3\"" --drag 1,2:3)
 expect(2 "a drag is cells.*not \"1,2\\+x\"" --drag 1,2+x)
 expect(2 "--drag needs X,Y:X,Y" --drag)
+expect(2 "--press needs a level ID or a button ID" --press)
+expect(2 "--press plays the game from its map, not a LEVEL" --press StartLevel Meadow_1)
 expect(1 "no data catalogue at" --data "${WORK}/no-such-catalogue")
 # Each fault is logged with its file, then the game names the catalogue that failed.
 expect(1 "LevelsPreview.ks: The list \"scripts\" holds a Platform.ClipTrack.*pindlewood: the data catalogue at [^\n]*damaged is damaged: [0-9]+ problems"
