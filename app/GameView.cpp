@@ -110,13 +110,13 @@ std::unique_ptr<GameView> GameView::Make(std::string& error) {
             catalog.Instantiate(content, page);
     }
     if (auto map = view->pages->Find("Map"); map && catalog.HasBody("UI.LifeBar")) {
-        // Centred at the top of the map, whatever the screen's shape.
+        // At the top of the map, left of its settings button, whatever the screen's shape.
         auto bar = catalog.Instantiate("UI.LifeBar", map);
         auto rect = bar->GetComponent<Platform::UIRect>();
         Platform::Vector2 size = rect ? rect->Size() : Platform::Vector2{};
         auto anchors = bar->AddComponent<Platform::UIAnchors>();
         anchors->anchorMin = anchors->anchorMax = {0.5f, 1};
-        anchors->offsetMin = {0, -110};
+        anchors->offsetMin = {-60, -110};
         if (rect)
             rect->SetSize(size);
         anchors->Apply();
@@ -135,6 +135,8 @@ std::unique_ptr<GameView> GameView::Make(std::string& error) {
             space->Camera().orthographicSize = LevelHalfHeight;
             space->Camera().viewportWidth = self->camera.viewportWidth;
             space->Camera().viewportHeight = self->camera.viewportHeight;
+            // Before the space's launch, which looks for the page's labels and areas.
+            self->levelPage->SetActive(true);
         }
     };
     view->Fit();
@@ -181,6 +183,7 @@ std::string GameView::MapOfPlayersWorld() {
 }
 
 void GameView::Begin() {
+    begun = true;
     // The intro shows on "Loading" while the online start-up runs, at least its minimum time.
     intro = Platform::SceneObject::Create("Intro", canvas);
     intro->AddComponent<IntroManager>();
@@ -264,6 +267,10 @@ void GameView::Fit() {
         camera.position = live->position;
         camera.orthographicSize = live->orthographicSize;
     }
+    // The level's page takes touches only while a level is played; it stays up until the start-up
+    // has bound its buttons.
+    if (begun && !PuzzleSpace::Current() && levelPage->ActiveSelf())
+        levelPage->SetActive(false);
     for (auto& root : {canvas, levelPage})
         root->GetComponent<Platform::UIRoot>()->FitToCamera(camera);
     Platform::Vector2 viewport{camera.viewportWidth, camera.viewportHeight};

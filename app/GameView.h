@@ -109,6 +109,7 @@ private:
     bool mapTouchOverUI = false;
     Platform::Vector2 fittedViewport;
     float fittedSize = 0;
+    bool begun = false;
     Kovrel::ManualClock* steppedClock = nullptr;
 
     std::deque<std::variant<Press, SwipePlayer::Swipe, SwipePlayer::Drag>> script;
