@@ -235,7 +235,7 @@ void GameView::Step(float deltaSeconds) {
     }
     auto& touches = Touches();
     PlayScript();
-    swipes.Play(PlayedField().get(), touches);
+    swipes.Play(PlayedField(), touches);
     Platform::UIInput::Process(touches);
     Platform::Physics2D::Simulate(deltaSeconds);
     // The global routines and the puzzle space; the map's space is the map's own.
@@ -314,7 +314,10 @@ std::optional<Platform::Vector2> GameView::PressPoint(const std::string& target,
                 return std::nullopt;
             return body->Position().XY();
         }
-    for (auto& button : Platform::TaggedBehaviour::Find<Platform::ActionButton>(target)) {
+    auto buttons = Platform::TaggedBehaviour::Find<Platform::ActionButton>(target);
+    for (auto& tagged : Platform::TaggedBehaviour::FindByTag<Platform::ActionButton>(target))
+        buttons.push_back(tagged);
+    for (auto& button : buttons) {
         auto owner = button->Owner();
         auto rect = owner ? owner->GetComponent<Platform::UIRect>() : nullptr;
         if (rect && button->IsInteractable() && owner->ActiveInHierarchy())

@@ -40,7 +40,8 @@ namespace Pindlewood {
 class GameView {
 public:
     // A press the view makes as a finger would, once it can: a level button of the map by its
-    // level's ID, or a UI button by its ID ("StartLevel", "Bind.Next").
+    // level's ID, or a UI button by its ID ("StartLevel", "Bind.Next") or by its object's tag
+    // ("LevelBoosterContinue").
     struct Press {
         std::string target;
     };
@@ -78,6 +79,11 @@ public:
     void AddPress(Press press) { script.emplace_back(std::move(press)); }
     void AddSwipe(SwipePlayer::Swipe swipe) { script.emplace_back(swipe); }
     void AddDrag(SwipePlayer::Drag drag) { script.emplace_back(std::move(drag)); }
+    // Whether a press of the target could be made now.
+    bool CanPress(const std::string& target) {
+        bool onMap = false;
+        return PressPoint(target, onMap).has_value();
+    }
     // The queued presses and swipes not yet played to their end.
     int ScriptLeft() const { return static_cast<int>(script.size()) + swipes.Left(); }
 

@@ -131,7 +131,7 @@ void LevelView::Step(float deltaSeconds) {
     if (steppedClock)
         steppedClock->Advance(deltaSeconds);
     if (playing)
-        swipes.Play(field.get(), space->Touches());
+        swipes.Play(field, space->Touches());
     Platform::UIInput::Process(space->Touches());
     Platform::FrameLoop::Step(deltaSeconds);
     FitPage();

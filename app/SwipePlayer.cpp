@@ -97,7 +97,18 @@ void SwipePlayer::Add(const Drag& drag) {
         gestures.push_back(std::move(gesture));
 }
 
-void SwipePlayer::Play(const KMatchThree::Field* field, Platform::TouchTracker& touches) {
+void SwipePlayer::Play(const std::shared_ptr<KMatchThree::Field>& field, Platform::TouchTracker& touches) {
+    // The level played on is over and its field gone: what was left to play goes with it.
+    if (!field || !field->IsAlive()) {
+        if (seen && (played.expired() || !played.lock()->IsAlive())) {
+            gestures.clear();
+            frame.reset();
+            seen = false;
+        }
+        return;
+    }
+    played = field;
+    seen = true;
     if (gestures.empty() || !field || !field->root || !field->gameplay)
         return;
     // A level that is over takes no more moves: what was left to play is dropped.

@@ -49,8 +49,8 @@ public:
     void Add(const Drag& drag);
     int Left() const { return static_cast<int>(gestures.size()); }
     // Gives the touch tracker this frame's touch of the first gesture, if one is due on the
-    // field; drops them all once the field's level is won or lost.
-    void Play(const KMatchThree::Field* field, Platform::TouchTracker& touches);
+    // field; drops them all once the field's level is won or lost, or the field is gone.
+    void Play(const std::shared_ptr<KMatchThree::Field>& field, Platform::TouchTracker& touches);
 
 private:
     // A queued finger: the cells' centres plus offsets in the field's coordinates, the frames to
@@ -61,6 +61,9 @@ private:
         int hold = 0;
     };
     std::deque<Gesture> gestures;
+    // The field played on last.
+    std::weak_ptr<KMatchThree::Field> played;
+    bool seen = false;
     // The frame of the first queued gesture since its finger went down; none while it waits.
     std::optional<int> frame;
     // Frames to let pass after a gesture before the next may start.

@@ -17,7 +17,9 @@
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
+#include "platform/ActionButton.h"
 #include "platform/EngineTime.h"
+#include "platform/SceneObject.h"
 #include "platform/LabelTemplate.h"
 #include "platform/PersistentData.h"
 #include "platform/SpaceContext.h"
@@ -50,7 +52,19 @@ struct Game {
     int frames = 0;
 
     GameView& View() { return session->Game(); }
+    // A frame; as a player would, the level boosters' page is passed over and a dialogue's
+    // lines are tapped on.
     void Step() {
+        // Clicked from here: the game's own presses are the test's, in their order.
+        auto click = [](std::vector<std::shared_ptr<Platform::ActionButton>> buttons) {
+            for (auto& button : buttons)
+                if (button->IsInteractable() && button->Owner() && button->Owner()->ActiveInHierarchy())
+                    button->Click();
+        };
+        if (View().CurrentPage() == "Boosters")
+            click(Platform::TaggedBehaviour::FindByTag<Platform::ActionButton>("LevelBoosterContinue"));
+        else if (View().CurrentPage() == "Field" && frames % 30 == 0)
+            click(Platform::TaggedBehaviour::Find<Platform::ActionButton>("Dialogue.TapToContinue"));
         View().Step(Frame);
         ++frames;
     }
@@ -96,12 +110,15 @@ Pindlewood::SwipePlayer::Swipe FirstMove(MatchThreeGameplay& rules) {
 // condition holds.
 bool PlayUntil(Game& game, const std::function<bool()>& condition) {
     int swipedTurn = -1;
+    int swipedAt = 0;
     for (int i = 0; i < 6000 && !condition(); ++i) {
         auto field = GameView::PlayedField();
         auto rules = field ? std::dynamic_pointer_cast<MatchThreeGameplay>(field->gameplay) : nullptr;
+        // Once per turn, or again when a swipe made no move (a line of dialogue took it).
         if (rules && rules->IsWaitingForPlayerTurn() && !rules->IsLevelComplete() && game.View().ScriptLeft() == 0 &&
-            rules->Turns() != swipedTurn) {
+ (rules->Turns() != swipedTurn || i - swipedAt > 120)) {
             swipedTurn = rules->Turns();
+            swipedAt = i;
             game.View().AddSwipe(FirstMove(*rules));
         }
         game.Step();
