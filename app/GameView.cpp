@@ -146,10 +146,6 @@ std::unique_ptr<GameView> GameView::Make(std::string& error) {
 GameView::~GameView() {
     if (spaceCreated)
         Platform::Spaces::onCreated().Remove(*spaceCreated);
-    if (auto map = tappedMap.lock()) {
-        map->Touches().onTouchBegin.Remove(*mapTouchBegin);
-        map->Touches().onTouchEnd.Remove(*mapTouchEnd);
-    }
     Platform::Spaces::Reset();
     LevelMapSpace::Close();
     if (intro)
@@ -220,19 +216,6 @@ std::string GameView::CurrentPage() const {
 void GameView::Step(float deltaSeconds) {
     if (steppedClock)
         steppedClock->Advance(deltaSeconds);
-    // The taps of the map's buttons come from the map's own touches.
-    if (auto& map = LevelMapSpace::Current(); map && tappedMap.lock() != map) {
-        if (auto old = tappedMap.lock()) {
-            old->Touches().onTouchBegin.Remove(*mapTouchBegin);
-            old->Touches().onTouchEnd.Remove(*mapTouchEnd);
-        }
-        tappedMap = map;
-        mapTouchBegin = map->Touches().onTouchBegin += [this](const Platform::Touch& touch) {
-            mapTouchStart = touch.position;
-            mapTouchOverUI = touch.overUI;
-        };
-        mapTouchEnd = map->Touches().onTouchEnd += [this](const Platform::Touch& touch) { OnMapTouchEnd(touch); };
-    }
     auto& touches = Touches();
     PlayScript();
     swipes.Play(PlayedField(), touches);
@@ -280,25 +263,6 @@ void GameView::Fit() {
         Platform::UILayoutGroup::RebuildAll(*canvas);
         Platform::UILayoutGroup::RebuildAll(*levelPage);
     }
-}
-
-void GameView::OnMapTouchEnd(const Platform::Touch& touch) {
-    // A tap: down and up on the map itself, without dragging it.
-    if (touch.overUI || mapTouchOverUI || !PageSettled(PuzzleSpace::MapPage) ||
-        Platform::Vector2::Distance(touch.position, mapTouchStart) > Platform::UIInput::TapDistance)
-        return;
-    std::shared_ptr<KMatchThree::Seasons::LevelButton> nearest;
-    float best = KMatchThree::Seasons::LevelButton::clickableRadius;
-    for (auto& button : MapButtons()) {
-        auto body = button->BodyObject();
-        float distance = Platform::Vector2::Distance((body ? body->Position() : Platform::Vector3{}).XY(), touch.position);
-        if (body && distance <= best) {
-            best = distance;
-            nearest = button;
-        }
-    }
-    if (nearest && nearest->IsAvaliableForClick())
-        nearest->OnClick();
 }
 
 std::optional<Platform::Vector2> GameView::PressPoint(const std::string& target, bool& onMap) {

@@ -90,9 +90,6 @@ public:
 private:
     GameView() = default;
 
-    // The tap of a map's level button under a finger that went down and up on the map without
-    // moving away.
-    void OnMapTouchEnd(const Platform::Touch& touch);
     void Fit();
     void PlayScript();
     // Where a UI button or a map button of the target stands, when it can be pressed now.
@@ -107,12 +104,6 @@ private:
     std::shared_ptr<Platform::SceneObject> intro;
     std::optional<Kovrel::EventToken> spaceCreated;
     std::optional<Kovrel::EventToken> introDone;
-    // The map space whose touches the view listens to.
-    std::weak_ptr<Platform::PlaySpace> tappedMap;
-    std::optional<Kovrel::EventToken> mapTouchBegin;
-    std::optional<Kovrel::EventToken> mapTouchEnd;
-    Platform::Vector2 mapTouchStart;
-    bool mapTouchOverUI = false;
     Platform::Vector2 fittedViewport;
     float fittedSize = 0;
     bool begun = false;
