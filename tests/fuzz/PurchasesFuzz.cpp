@@ -29,21 +29,7 @@ using namespace Platform::Purchasing;
 
 const std::string SettingsKey = "FuzzS3tt1ngsK3y00042";
 
-const fs::path& Folder() {
-    static const fs::path* folder = [] {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "pindlewood-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        auto* made = new fs::path(pattern);
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(Folder(), error);
-        });
-        return made;
-    }();
-    return *folder;
-}
+const fs::path& Folder() { return PindlewoodFuzz::ScratchFolder(); }
 
 // Answers every delivered purchase as done.
 class Listener final : public IStoreListener {

@@ -5,6 +5,7 @@
 #include "platform/SaveContainer.h"
 #include "platform/SealedText.h"
 #include "platform/SettingsStore.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,23 +24,7 @@ namespace fs = std::filesystem;
 
 const std::string SettingsKey = "FuzzS3tt1ngsK3y00042";
 
-// Made once per process and removed at its end; held by a pointer that outlives every static.
-const fs::path& Folder() {
-    static const fs::path* folder = [] {
-        // A memory file system where there is one: every input writes a few files.
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "pindlewood-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        auto* made = new fs::path(pattern);
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(Folder(), error);
-        });
-        return made;
-    }();
-    return *folder;
-}
+const fs::path& Folder() { return PindlewoodFuzz::ScratchFolder(); }
 
 void Fresh() {
     std::error_code error;
