@@ -28,6 +28,8 @@
 #include "meta/Currency.h"
 #include "meta/LifeSystem.h"
 #include "meta/PlatformIAPIntegration.h"
+#include "level/Booster.h"
+#include "meta/StoreList.h"
 #include "meta/StorePackCurrency.h"
 #include "meta/StorePackIAP.h"
 #include "meta/StorePackItemCount.h"
@@ -203,6 +205,13 @@ TEST(ShippedData, TheStoreSellsWhatItsProductsAndTextsDescribe) {
         }
     }
     EXPECT_EQ(kinds.size(), 4u) << "headings and the three kinds of pack";
+    // Every booster of the level content is sold by a pack, so its button's way to the store ends
+    // on the pack and a bought count reaches the booster's own inventory entry.
+    KMatchThree::Core::LevelContent::storage().Reload();
+    auto boosters = KMatchThree::Core::LevelContent::storage().GetItems<KMatchThree::Core::Booster>();
+    EXPECT_FALSE(boosters.empty());
+    for (auto& booster : boosters)
+        EXPECT_TRUE(StoreList::FindPackSelling(booster->ItemID())) << booster->ItemID();
     for (auto& key : Kovrel::Services::SubscriptionIAP::GetLocalizationKeys()) {
         EXPECT_NE(Platform::TextTable::Get(key).find("{0}"), std::string::npos) << key;
     }
