@@ -60,6 +60,11 @@ void GoogleSignInAuth::OnSignIn() {
     // One sign-in at a time: further presses wait for it.
     if (IsSigningIn())
         return;
+    // Without Google sign-in on the device there is nothing to wait for: no overlay, no routine.
+    if (!SignInServices::Google().IsAvailable()) {
+        OnLoginFailed.Raise(SignInServices::NotAvailable);
+        return;
+    }
     MainThreadQueue::EnsurePump();
     configuration.UseGameSignIn = false;
     configuration.RequestIdToken = true;

@@ -4,6 +4,7 @@ namespace {
 
 class DesktopGoogleSignIn final : public IGoogleSignIn {
 public:
+    bool IsAvailable() const override { return false; }
     void SignIn(const GoogleSignInConfiguration&, Continuation continuation) override { Refuse(continuation); }
     void SignInSilently(const GoogleSignInConfiguration&, Continuation continuation) override { Refuse(continuation); }
     void SignOut() override {}

@@ -32,6 +32,9 @@ class IGoogleSignIn {
 public:
     using Continuation = std::function<void(GoogleSignInResult)>;
     virtual ~IGoogleSignIn() = default;
+    // False where the device has no Google sign-in: the front end then reports it at once and
+    // opens nothing.
+    virtual bool IsAvailable() const { return true; }
     virtual void SignIn(const GoogleSignInConfiguration& configuration, Continuation continuation) = 0;
     virtual void SignInSilently(const GoogleSignInConfiguration& configuration, Continuation continuation) = 0;
     virtual void SignOut() = 0;

@@ -245,9 +245,10 @@ TEST_F(SignIn, GoogleFailureOrCancelEndsTheSignIn) {
 TEST_F(SignIn, DesktopHasNoGoogleOrFacebookSignIn) {
     PindlewoodTests::LogCapture log;
     google->OnSignIn();
-    RunUntil([&] { return !google->IsSigningIn(); }, 10);
+    // Reported at once: the overlay never opens and no login routine waits.
     EXPECT_EQ(events, (std::vector<std::string>{"google login failed: " + SignInServices::NotAvailable}));
     EXPECT_FALSE(loader->IsOpen());
+    EXPECT_FALSE(google->IsSigningIn());
 
     auto facebook = scene->AddComponent<FacebookAuth>();
     std::vector<std::string> failures;
