@@ -2,6 +2,7 @@
 #include "online/ServiceStubs.h"
 #include "platform/AnalyticsEvent.h"
 #include "platform/AtomicFile.h"
+#include "platform/CatalogText.h"
 #include "platform/DebugOverlay.h"
 #include "platform/EngineTime.h"
 #include "platform/GlobalScheduler.h"
@@ -130,6 +131,24 @@ TEST_F(DebugAnalytics, WritesAtOnceThenAtMostOncePerSecond) {
     std::string time;
     EXPECT_TRUE(redeem.TryGet("time", time));
     EXPECT_FALSE(time.empty());
+}
+
+TEST_F(DebugAnalytics, ShippedGameRecordsOnlyInDevelopment) {
+    Platform::CatalogText::ResetRoot();
+    for (bool development : {false, true}) {
+        SCOPED_TRACE(development);
+        DebugAnalyticsIntegration::SetInEditor(development);
+        Platform::ServiceIntegration::storage().Reload();
+        auto sink = Platform::ServiceIntegration::storage().GetItem<DebugAnalyticsIntegration>();
+        ASSERT_TRUE(sink) << "the shipped integrations hold the debug sink";
+        Platform::ServiceIntegration::Install({sink});
+        Platform::ServiceIntegration::StartAll();
+        Platform::AnalyticsEvent::Send("Level_Start");
+        Frames(1);
+        EXPECT_EQ(sink->events.events.size(), development ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(File()), development);
+    }
+    Platform::ServiceIntegration::storage().Reload();
 }
 
 TEST_F(DebugAnalytics, ClearWritesAnEmptyList) {
