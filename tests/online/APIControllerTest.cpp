@@ -215,9 +215,10 @@ TEST_F(Controller, ProfileCheckAtStartFillsTheProfileAndPicture) {
     picture.pixels = {1, 2, 3, 255};
     auto png = *picture.Encode();
     std::string bytes(png.begin(), png.end());
-    server.On("/img/me.png", [&](const auto&, httplib::Response& r) { r.set_content(bytes, "image/png"); });
+    server.On("/img/error.png", [&](const auto&, httplib::Response& r) { r.set_content(bytes, "image/png"); });
     Json answer = Json::parse(profileAnswer);
-    answer["message"]["image"] = server.Address() + "/img/me.png";
+    // "error" in the picture's address is no error answer.
+    answer["message"]["image"] = server.Address() + "/img/error.png";
     answer["message"]["full_name"] = "Ann";
     server.Answer("/main/view_profile", answer.dump());
     std::shared_ptr<Platform::PngImage> shown;

@@ -1,5 +1,5 @@
 #include "meta/LevelProgressModule.h"
-#include "level/LevelRunServices.h"
+#include "level/PuzzleSpace.h"
 #include "meta/PlayerData.h"
 #include "online/AccountPages.h"
 #include "online/OnlineTypes.h"
@@ -11,6 +11,9 @@
 #include "platform/SaveContainer.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
+#include "platform/UILayout.h"
+#include "platform/UIRect.h"
+#include "tests/level/LevelFlowFixtures.h"
 #include "tests/online/OnlineFixture.h"
 
 #include <stdexcept>
@@ -99,6 +102,12 @@ TEST_F(SeasonOnline, SignedInPushesThenShowsTheServersOrder) {
     GlobalData::SeasonID = 6;
     server.Answer("/main/update_score", R"({"status":"success","message":"saved"})");
     server.Answer("/main/get_leaderboard", BoardAnswer);
+    // The rows' layout fits its content, so each rebuild shows in its height.
+    row->AddComponent<Platform::UIRect>()->SetSize({200, 40});
+    auto contentRect = content->AddComponent<Platform::UIRect>();
+    auto layout = content->AddComponent<Platform::UILayoutGroup>();
+    layout->fitContent = true;
+    leaderboard->leaderboardLayout = layout;
     SetBest("1", 1200);
     SetBest("2", 800);
     leaderboard->GetAllWorldData();
@@ -116,6 +125,7 @@ TEST_F(SeasonOnline, SignedInPushesThenShowsTheServersOrder) {
     EXPECT_EQ(query["map_id"], -1);
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "Cy", "300"}, {"2", "Ann", "900"}, {"3", "Bo", "5"}}));
     EXPECT_EQ(content->Children().size(), 3u);
+    EXPECT_FLOAT_EQ(contentRect->Size().y, 120.0f);
 
     // A failed push leaves the rows as they are.
     server.Status("/main/update_score", 500);
@@ -134,6 +144,7 @@ TEST_F(SeasonOnline, SignedInPushesThenShowsTheServersOrder) {
     leaderboard->Spawn({entry("1", "Di"), std::nullopt, entry("2", "Ed")});
     EXPECT_EQ(Rows(), (std::vector<std::vector<std::string>>{{"1", "Di", "1"}}));
     EXPECT_EQ(content->Children().size(), 1u) << "the old rows are gone";
+    EXPECT_FLOAT_EQ(contentRect->Size().y, 40.0f) << "and the layout is rebuilt for the one left";
 }
 
 TEST_F(SeasonOnline, SignedOutShowsOneGuestRowAndSendsNothing) {
@@ -158,6 +169,22 @@ TEST_F(SeasonOnline, SignedOutShowsOneGuestRowAndSendsNothing) {
     EXPECT_TRUE(out->IsShown());
 }
 
+TEST_F(SeasonOnline, NeverWrittenHighestLevelDoesNotReplaceTheSeasonScore) {
+    Platform::PreferenceStore::Main().SetInt("Score", 2000);
+    Account::SetToken("tok-1");
+    auto scoring = scene->AddComponent<ScoringSystem>();
+    EXPECT_EQ(scoring->score, 2000);
+    scoring->AddSCore();
+    EXPECT_EQ(scoring->score, 2010);
+    scoring->SaveScore();
+    leaderboard->myData.AddScoreData(2000);
+    leaderboard->LoadLocalScore();
+    Settle();
+    EXPECT_EQ(StoredScore(), 2000);
+    EXPECT_EQ(leaderboard->myData.Score, 2000);
+    EXPECT_TRUE(server.Requests().empty()) << "no push of a level number as the season score";
+}
+
 TEST_F(SeasonOnline, LoginWithPendingPushSendsTheSeasonScore) {
     Platform::PreferenceStore::Main().SetInt("Score", 1500);
     server.Answer("/main/login", R"({"status":"success","message":"","token":"tok-1"})");
@@ -177,7 +204,8 @@ TEST_F(SeasonOnline, LoginWithPendingPushSendsTheSeasonScore) {
 }
 
 TEST_F(SeasonOnline, CompletedLevelPushesSignedInAndPromptsSignedOut) {
-    using KMatchThree::Core::LevelRunServices;
+    // A whole level through the puzzle space, its completion node reaching the online layer.
+    FlowTests::FlowWorld world;
     BindOnlineLevelRun();
     auto pages = scene->AddComponent<PageUIControl>();
     pages->CompleteUnauthorized = SceneObject::Create("Prompt", scene);
@@ -185,28 +213,26 @@ TEST_F(SeasonOnline, CompletedLevelPushesSignedInAndPromptsSignedOut) {
     server.Answer("/main/update_score", R"({"status":"success","message":"saved"})");
     server.Answer("/main/get_leaderboard", BoardAnswer);
     SetBest("1", 400);
+    auto script = world.MakeScript();
 
-    // What the completion node does once its stars are shown.
-    auto complete = [] {
-        LevelRunServices::SumSeasonScore();
-        if (LevelRunServices::SignedIn())
-            LevelRunServices::PushSeasonScore();
-        else
-            LevelRunServices::OpenCompleteUnauthorized();
-    };
-    complete();
-    EXPECT_TRUE(pages->CompleteUnauthorized->ActiveSelf());
-    Settle();
-    EXPECT_TRUE(server.RequestsTo("/main/update_score").empty());
+    ASSERT_TRUE(KMatchThree::Core::PuzzleSpace::TryToStart(script));
+    ASSERT_TRUE(world.RunUntil([&] { return world.coins == 100; }));
+    EXPECT_TRUE(pages->CompleteUnauthorized->ActiveSelf()) << "signed out: the sign-in prompt";
+    EXPECT_EQ(StoredScore(), 400) << "the season score is summed when the level ends";
+    RunUntil([] { return false; }, 60);
+    EXPECT_TRUE(server.Requests().empty());
 
     pages->CompleteUnauthorized->SetActive(false);
     Account::SetToken("tok-1");
-    complete();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(KMatchThree::Core::PuzzleSpace::TryToStart(script));
+    ASSERT_TRUE(world.RunUntil([&] { return world.coins == 200; }));
+    ASSERT_TRUE(RunUntil([&] { return Rows().size() == 3u; }));
     EXPECT_FALSE(pages->CompleteUnauthorized->ActiveSelf());
-    ASSERT_EQ(server.RequestsTo("/main/update_score").size(), 1u);
-    EXPECT_EQ(Json::parse(server.RequestsTo("/main/update_score")[0].json)["type"][0]["value"], 400);
-    EXPECT_EQ(Rows().size(), 3u);
+    auto pushes = server.RequestsTo("/main/update_score");
+    ASSERT_EQ(pushes.size(), 1u);
+    auto push = Json::parse(pushes[0].json);
+    EXPECT_EQ(push["type"][0]["value"], 400);
+    EXPECT_EQ(push["map_id"], -1);
 }
 
 // --- the intro ---
@@ -308,6 +334,41 @@ TEST_F(Intro, ThrowingStepStillEnds) {
     ASSERT_TRUE(RunIntro());
     EXPECT_TRUE(IntroManager::Instance()->IsDone);
     EXPECT_TRUE(log.Mentions("account files unreadable"));
+}
+
+// A log sink that fails once, on the first message holding `part`: the code that logged it throws.
+class FailingSink final : public Kovrel::KDebug::ILogger {
+public:
+    explicit FailingSink(std::string part) : part(std::move(part)) {}
+    void OnLogMessage(const Kovrel::KDebug::IMessage& message) override {
+        if (failed || message.head().value_or("").find(part) == std::string::npos)
+            return;
+        failed = true;
+        throw std::runtime_error("the log sink broke");
+    }
+    std::string part;
+    bool failed = false;
+};
+
+TEST_F(Intro, ListQueryThatThrowsStillLetsTheStartUpGoOn) {
+    AnswerAll();
+    // No game of ours in the list: the query logs that, and the log throws out of the task
+    // before it calls back.
+    server.Answer("/main/games", R"({"status":"success","message":[{"id":9,"name":"Other","version":"1.0.0"}]})");
+    PindlewoodTests::LogCapture log;
+    auto sink = std::make_shared<FailingSink>("entries of this game");
+    Kovrel::KDebug::Log::AddLogger(sink);
+    std::vector<IntroManager::Step> steps;
+    IntroManager::OnStep = [&](IntroManager::Step step) { steps.push_back(step); };
+    auto handedOver = RunIntro();
+    Kovrel::KDebug::Log::RemoveLogger(sink);
+    ASSERT_TRUE(sink->failed);
+    ASSERT_TRUE(handedOver) << "the intro waits for a callback that never comes";
+    EXPECT_TRUE(log.Mentions("the log sink broke"));
+    using S = IntroManager::Step;
+    EXPECT_EQ(steps, (std::vector<S>{S::ListGames, S::ListSeasons, S::CheckAccount, S::FillAccountPage,
+                                     S::LoadLeaderboard, S::Done}));
+    EXPECT_EQ(server.RequestsTo("/main/seasons").size(), 1u);
 }
 
 } // namespace
