@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-// Drives a completion bonus the way the level's completion does until that node exists: each time
-// the gameplay is in its wait task and the bonus is not complete, one run of its Logic under an
-// external task, a frame apart. When `forced`, the field is stepped by ForceUpdate in between
+// Drives a completion bonus the way the level's completion node runs its bonus loop, without the
+// rest of the node's run (pages, field removal, rewards): each time the gameplay is in its wait
+// task and the bonus is not complete, one run of its Logic under an external task, a frame apart. When `forced`, the field is stepped by ForceUpdate in between
 // (the fast-forward), at most `stepLimit` forced steps in all.
 namespace BonusTests {
 

@@ -15,6 +15,7 @@
 #include "platform/SpaceContext.h"
 #include "platform/TextLabel.h"
 #include "serialization/ISerializableExtensions.h"
+#include "serialization/Serializator.h"
 #include "tests/level/BonusFixtures.h"
 #include "tests/level/SwapFixtures.h"
 
@@ -102,6 +103,18 @@ TEST(LevelMovements, ShowsTheMovesLeftInEveryTaggedPlaceAndNeverGoesBelowZero) {
     EXPECT_FALSE(spent->AllowToMove());
     EXPECT_EQ(spent->GetUnits(8), 0);
     EXPECT_FALSE(level.gameplay->AllowToMove());
+
+    // A bonus takes the most units that any limitation has left, at most its own count.
+    auto bonus = std::make_shared<BombsBonus>();
+    level.field->AddContent(bonus);
+    EXPECT_EQ(bonus->GetBonusUnits(8), 0);
+    level.space->Add(Moves(7));
+    EXPECT_EQ(bonus->GetBonusUnits(8), 7);
+    EXPECT_EQ(bonus->GetBonusUnits(5), 5);
+    SwapLevel unlimited({"abc", "bca"});
+    auto alone = std::make_shared<BombsBonus>();
+    unlimited.field->AddContent(alone);
+    EXPECT_EQ(alone->GetBonusUnits(8), 0);
     for (auto& place : places)
         place->Destroy();
 }
@@ -223,6 +236,13 @@ TEST(BombsBonus, KeepsItsStoredFormInOrder) {
     bonus->bombIDs = {"Bomb", "LineBomb"};
     bonus->explosion->radius = 2;
     bonus->feedback = Platform::LocalizedString::Plain("Bonus!");
+    const std::string text = Kovrel::Serialization::Serializator::ToTextData(*bonus);
+    std::size_t last = 0;
+    for (const char* key : {"\"ID\"", "\"feedback\"", "\"count\"", "\"bombs\"", "\"explosion\""}) {
+        const std::size_t at = text.find(key, last);
+        ASSERT_NE(at, std::string::npos) << key << " in " << text;
+        last = at;
+    }
     auto copy = Kovrel::Serialization::ISerializableExtensions::Clone(bonus);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->count, 5);

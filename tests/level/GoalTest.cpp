@@ -18,8 +18,10 @@
 #include "platform/BodyTemplate.h"
 #include "platform/ClipLibrary.h"
 #include "platform/ClipPlayer.h"
+#include "platform/GlobalScheduler.h"
 #include "platform/LabelTemplate.h"
 #include "platform/PageSwitcher.h"
+#include "platform/RefreshAllUI.h"
 #include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
 #include "platform/TextLabel.h"
@@ -317,6 +319,42 @@ TEST(LevelGoalCounter, CountersAreShownPerGoalReusedOnceHiddenAndShowCompleteAsV
     ASSERT_EQ(board.Counters().size(), 2u);
     EXPECT_EQ(third->counterBodies.front(), counters[1]);
     EXPECT_EQ(board.Shown(1), "4");
+}
+
+TEST(LevelGoalCounter, WithClipsACounterAwakesPlaysCompleteOnceAndHidesWhenItsClipHasPlayed) {
+    GoalBoard board;
+    auto counterObject = board.container->Find("Counter");
+    auto clips = std::make_shared<Platform::ClipLibrary>();
+    for (const char* name : {"Awake", "Complete", "Hide"})
+        clips->clips.push_back(PindlewoodTests::MoveClip(name, 4 * Dt));
+    counterObject->AddComponent(clips);
+    counterObject->AddComponent(std::make_shared<Platform::ClipPlayer>());
+    auto goal = board.Add(ColorGoal(1, 1));
+    auto counter = goal->counterBodies.front();
+    auto player = counter->animator();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPlaying("Awake"));
+
+    board.Destroy(ItemColorInfo::ByID(0));
+    EXPECT_TRUE(goal->isCounterComplete);
+    EXPECT_TRUE(player->IsPlaying("Complete"));
+    EXPECT_NE(board.Shown(), LevelGoalCounter::CompleteText);
+    Platform::ClipPlayer::AdvanceAll(8 * Dt);
+    ASSERT_FALSE(player->IsPlaying());
+    // Later refreshes leave a complete counter as it is.
+    Platform::RefreshAllUI();
+    EXPECT_FALSE(player->IsPlaying());
+
+    // Hidden on the global scheduler: the object goes once "Hide" has played.
+    board.field->RemoveContent(*goal);
+    EXPECT_TRUE(player->IsPlaying("Hide"));
+    int steps = 0;
+    for (; steps < 20 && counter->Owner()->ActiveSelf(); ++steps) {
+        Platform::ClipPlayer::AdvanceAll(Dt);
+        Platform::GlobalScheduler::Update().Step();
+    }
+    EXPECT_FALSE(counter->Owner()->ActiveSelf());
+    EXPECT_GE(steps, 4);
 }
 
 // A collecting effect on a chip with a body, towards a counter with an icon.

@@ -1,3 +1,4 @@
+#include "board/ExplosionParameters.h"
 #include "board/LevelEvents.h"
 #include "board/MatchingPool.h"
 #include "board/MatchSolution.h"
@@ -5,7 +6,9 @@
 #include "board/SlotContent.h"
 #include "board/Slots.h"
 #include "level/Bomb.h"
+#include "level/ChipMixRecipe.h"
 #include "level/MatchThreeGameplay.h"
+#include "serialization/Serializator.h"
 #include "tests/level/SwapFixtures.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +268,46 @@ TEST(SwapMatching, WithAnimationsThePlainChipsSlideIntoTheBombSlotOverHalfASecon
     // t runs 0, 0.125, ... 1: nine frames of sliding.
     EXPECT_EQ(frames, 9);
     EXPECT_NE(std::dynamic_pointer_cast<Bomb>(level.ContentAt(2, 0)), nullptr);
+}
+
+TEST(SwapMatching, TheRuleSetKeepsItsKeysInOrderAfterTheGameplaysAndReadsThemBack) {
+    MatchThreeGameplay rules;
+    rules.hintDelay = 3;
+    rules.squaresMatch = false;
+    rules.swapDuration = 0.5f;
+    rules.swapOffset = 0.25f;
+    rules.matchBouncing->radius = 2;
+    auto combination = std::make_shared<MatchThreeGameplay::Combination>();
+    combination->bomb = "LineBomb";
+    combination->count = 5;
+    combination->type = CType::SingleLine;
+    rules.combinations = {combination};
+    rules.mixes = {std::make_shared<ChipMixRecipe>("Bomb", "LineBomb", "BombMix")};
+
+    const std::string text = Kovrel::Serialization::Serializator::ToTextData(rules);
+    std::size_t last = 0;
+    for (const char* key : {"\"hintDelay\"", "\"squares\"", "\"swapDuration\"", "\"swapOffset\"",
+                            "\"swapBouncing\"", "\"matchBouncing\"", "\"selectBouncing\"", "\"combinations\"",
+                            "\"bomb\"", "\"count\"", "\"ctype\"", "\"mixes\""}) {
+        const std::size_t at = text.find(key, last);
+        ASSERT_NE(at, std::string::npos) << key << " in " << text;
+        last = at;
+    }
+
+    MatchThreeGameplay back;
+    Kovrel::Serialization::Serializator::FromTextData(back, text);
+    EXPECT_EQ(back.hintDelay, 3.0f);
+    EXPECT_FALSE(back.squaresMatch);
+    EXPECT_EQ(back.swapDuration, 0.5f);
+    EXPECT_EQ(back.swapOffset, 0.25f);
+    EXPECT_EQ(back.matchBouncing->radius, 2.0f);
+    ASSERT_EQ(back.combinations.size(), 1u);
+    EXPECT_EQ(back.combinations[0]->bomb, std::optional<std::string>("LineBomb"));
+    EXPECT_EQ(back.combinations[0]->count, 5);
+    EXPECT_EQ(back.combinations[0]->type, CType::SingleLine);
+    ASSERT_EQ(back.mixes.size(), 1u);
+    EXPECT_EQ(back.mixes[0]->mix, "BombMix");
+    EXPECT_TRUE(back.mixes[0]->Equals("LineBomb", "Bomb"));
 }
 
 } // namespace
