@@ -4,7 +4,9 @@
 //     the whole search of a board that has none (what every shuffle attempt pays at worst);
 //   - one cascade turn: the first move swapped, then matching, gravity, refill and the cascades
 //     until the board is stable and the next move is awaited, at a fixed frame time.
-// The last lines printed are the times beside the 16.7 ms frame budget.
+// The last lines printed are the times beside the 16.7 ms frame budget; the worst frame of the
+// turn is given in wall time and in the thread's CPU time, since on a busy machine the wall time
+// of a single frame mostly shows how long the scheduler kept the bench waiting.
 
 #include "app/ApplicationTypes.h"
 #include "bench/BenchFixture.h"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +116,15 @@ void FindMovesNoMove(benchmark::State& state) {
 
 int turnFrames = 0;
 double worstFrame = 0;
+// The same frames by the CPU time of this thread, which leaves out the time that other processes
+// of a busy machine took while the frame ran.
+double worstFrameCpu = 0;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void CascadeTurn(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -131,7 +143,9 @@ void CascadeTurn(benchmark::State& state) {
         int frames = 0;
         while (!(board->waits > waited && board->rules->IsWaitingForPlayerTurn()) && frames < 10000) {
             const auto start = Clock::now();
+            const double startCpu = ThreadSeconds();
             board->Frame();
+            worstFrameCpu = std::max(worstFrameCpu, ThreadSeconds() - startCpu);
             worstFrame = std::max(worstFrame, std::chrono::duration<double>(Clock::now() - start).count());
             ++frames;
         }
@@ -158,6 +172,8 @@ void PrintRatios(const PindlewoodBench::Seconds& seconds) {
                     found->second * 1e3 / turnFrames, turnFrames, 100 * found->second / turnFrames / FrameBudget);
         std::printf("%-20s %.4f ms, %.4f%% of the frame budget\n", "CascadeWorstFrame", worstFrame * 1e3,
                     100 * worstFrame / FrameBudget);
+        std::printf("%-20s %.4f ms of the thread's CPU time, %.4f%% of the frame budget\n", "CascadeWorstFrameCpu",
+                    worstFrameCpu * 1e3, 100 * worstFrameCpu / FrameBudget);
     }
 }
 
