@@ -113,6 +113,10 @@ Kovrel::Routine PuzzleSpace::Launch(std::weak_ptr<PuzzleSpace> spaceRef) {
             loaded = false;
         }
         if (!loaded) {
+            // The level never began: the life locked for it goes back, or a damaged level file
+            // would cost the player a life.
+            if (LevelLives::IsActive() && LevelLives::IsLocked())
+                LevelLives::UnlockLife();
             space.reset();
             auto leave = ForceClosing();
             Platform::GlobalScheduler::Update().Start(std::move(leave));

@@ -36,7 +36,9 @@ void RegisterPresentationTypes(Kovrel::Utilities::TypeCatalog& catalog) {
 
     // The small visuals: the hint hand of the swap tutorial, the stars of the complete page, the
     // random sprite.
-    catalog.Register<HelperHand, Platform::ContextBehaviour, IHelperHand>(game, "KMatchThree.Core.HelperHand");
+    // Read as a component of a body template (the hand the tutorial names): the context
+    // behaviour base has no entry of its own, so the component base is named.
+    catalog.Register<HelperHand, Platform::Component, IHelperHand>(game, "KMatchThree.Core.HelperHand");
     catalog.Register<LevelCompleteStar, Platform::TaggedBehaviour, ILevelCompleteStar>(
         game, "KMatchThree.Core.LevelCompleteStar");
     catalog.Register<SetRandomSprite, Platform::Component>(game, "KMatchThree.Core.SetRandomSprite");

@@ -14,6 +14,7 @@
 #include "platform/SpaceContext.h"
 #include "platform/Spaces.h"
 #include "platform/VirtualScrollList.h"
+#include "serialization/Serializator.h"
 #include "tests/level/LevelFlowFixtures.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,36 @@ TEST(LevelFlow, ALevelRunsFromTryToStartToTheCompletePageAndStoresOnlyABetterSco
     EXPECT_EQ(world.dirtyMarks, 1);
     EXPECT_EQ(world.locks, 2);
     EXPECT_EQ(world.unlocks, 2);
+}
+
+// The map hands the catalogue's header to the level: the launch completes it from its text, the
+// next play of the same header builds afresh, and a text that cannot be read costs no life.
+TEST(LevelFlow, ALevelStartedFromItsHeaderLoadsItsFileAndADamagedFileCostsNoLife) {
+    FlowWorld world;
+    const std::string text = Kovrel::Serialization::Serializator::ToRaw(world.MakeScript().get());
+    auto header = LevelScriptBase::Load<LevelScriptOrdered>(text, true);
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(header->IsPreview());
+    ASSERT_TRUE(PuzzleSpace::TryToStart(header));
+    ASSERT_TRUE(world.RunUntil([&] { return world.CurrentField() != nullptr; }));
+    EXPECT_FALSE(header->IsPreview());
+    std::weak_ptr<Field> first = world.CurrentField();
+    ASSERT_TRUE(world.RunUntil([&] { return world.coins == 100; }));
+    ASSERT_TRUE(PuzzleSpace::TryToStart(header));
+    ASSERT_TRUE(world.RunUntil([&] { return world.coins == 200; }));
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(world.locks, 2);
+    EXPECT_EQ(world.unlocks, 2);
+
+    auto damaged = LevelScriptBase::Load<LevelScriptOrdered>(text, true);
+    ASSERT_NE(damaged, nullptr);
+    damaged->raw = "not a level";
+    ASSERT_TRUE(PuzzleSpace::TryToStart(damaged));
+    ASSERT_TRUE(world.RunUntil([&] { return world.CurrentPage() == "Map"; }));
+    EXPECT_EQ(PuzzleSpace::Current(), nullptr);
+    EXPECT_FALSE(world.locked);
+    EXPECT_EQ(world.locks, 3);
+    EXPECT_EQ(world.burns, 0);
 }
 
 TEST(LevelFlow, AFailedLevelBurnsItsLifeLocksTheNextAndARetryPlaysOnThatLock) {

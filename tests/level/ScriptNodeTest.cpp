@@ -312,6 +312,9 @@ TEST(ScriptNodes, LayersHideAndShowTheSameSlotsBackInTheirPlacesAndOnlyThisOverr
     EXPECT_EQ(slots.hidden.Count(), 5u);
     EXPECT_EQ(slots.Get(Platform::GridPoint(4, 2)), nullptr);
     EXPECT_TRUE(bench.world.Rules()->shuffleLockers.empty());
+    // The map was baked again: the column beside the hidden edge has no right-hand neighbour.
+    auto inner = slots.Get(Platform::GridPoint(3, 2));
+    EXPECT_EQ((*inner)[Platform::SideFlags::Right], nullptr);
     ASSERT_TRUE(bench.world.RunUntil([&] { return bench.Waiting(); }, 600, false));
 
     layers->layers = {action("Edge", LayersControllerNode::LayerState::Show)};
@@ -321,6 +324,7 @@ TEST(ScriptNodes, LayersHideAndShowTheSameSlotsBackInTheirPlacesAndOnlyThisOverr
     EXPECT_EQ(edge->GetCurrentContent(), edgeChip);
     EXPECT_TRUE(edge->IsEnabled());
     EXPECT_TRUE(slots.hidden.Empty());
+    EXPECT_EQ((*inner)[Platform::SideFlags::Right], edge);
     // Back in the places their removal freed, the most recently freed first: the map's walk,
     // which orders every search over the board, has the edge's places taken in reverse.
     std::vector<Platform::GridPoint> after;

@@ -9,7 +9,10 @@
 #include "board/SlotModule.h"
 #include "board/Slots.h"
 #include "level/MatchThreeSwapHelpNode.h"
+#include "platform/AssetCatalog.h"
+#include "platform/SceneObject.h"
 #include "platform/SpaceContext.h"
+#include "presentation/HelperHand.h"
 #include "tests/level/SwapFixtures.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +32,15 @@ public:
     Kovrel::Routine Logic(const Platform::PortValues&) override { return {}; }
 };
 
-TEST(SwapTutorial, KeepsTouchesToItsLayerAndHoldsHintsOffUntilThePlayersMove) {
+// The hand template the tutorial names.
+const char* const HandBody = R"( {
+	{"type":"Platform.BodyTemplate","name":"SwapTutorialTests.Hand","root":{"type":"Platform.SceneObject","name":"Hand",
+	 "components":{{"type":"KMatchThree.Core.HelperHand"}}}}
+})";
+
+TEST(SwapTutorial, KeepsTouchesToItsLayerPointsTheHandAndHoldsHintsOffUntilThePlayersMove) {
+    if (!Platform::AssetCatalog::Main().HasBody("SwapTutorialTests.Hand"))
+        Platform::AssetCatalog::Main().LoadText(HandBody, "swap tutorial tests");
     SwapTests::SwapLevel level({"cdce", "dcdc", "aaba", "cdcd"});
     level.Start();
     ASSERT_TRUE(level.RunUntilWaiting());
@@ -61,7 +72,7 @@ TEST(SwapTutorial, KeepsTouchesToItsLayerAndHoldsHintsOffUntilThePlayersMove) {
     level.space->Context()->SetWeakArgument<Platform::PlaySpace>(level.space);
     help->SetContext(level.space->Context());
     help->layerID = std::string("Tutorial");
-    help->handName = std::string("NoSuchHand");
+    help->handName = std::string("SwapTutorialTests.Hand");
     help->OnPortPushed(*help->GetPort(0), *help->GetPort(0), LevelScriptNode::With(level.field));
     level.Frames(3);
 
@@ -75,12 +86,26 @@ TEST(SwapTutorial, KeepsTouchesToItsLayerAndHoldsHintsOffUntilThePlayersMove) {
     ASSERT_NE(outside, nullptr);
     EXPECT_FALSE(level.field->IsInteractable(*outside));
     EXPECT_TRUE(level.field->IsInteractable(*level.field->slots->Get(first->A)));
+    // The hand, on the field, between the move's two cells.
+    std::shared_ptr<Platform::SceneObject> hand;
+    for (auto& child : level.field->root->Children())
+        if (child->GetComponent<HelperHand>())
+            hand = child;
+    ASSERT_NE(hand, nullptr);
+    auto at = hand->LocalPosition();
+    auto a = Slot::CellCenter(first->A), b = Slot::CellCenter(first->B);
+    EXPECT_GE(at.x, std::min(a.x, b.x) - 1e-4f);
+    EXPECT_LE(at.x, std::max(a.x, b.x) + 1e-4f);
+    EXPECT_GE(at.y, std::min(a.y, b.y) - 1e-4f);
+    EXPECT_LE(at.y, std::max(a.y, b.y) + 1e-4f);
 
     const auto side = first->B.x > first->A.x ? Platform::SideFlags::Right : Platform::SideFlags::Top;
     level.Swipe(first->A.x, first->A.y, side);
     ASSERT_TRUE(level.RunUntil([&] { return probe->pushes == 1; }, 400));
     EXPECT_EQ(level.field->interactionLayer, nullptr);
     EXPECT_TRUE(level.gameplay->hintLockers.empty());
+    // The hand went at the player's turn.
+    EXPECT_TRUE(hand->IsDestroyed());
     for (auto& content : first->solution->contents)
         EXPECT_EQ(content->flashingAnimationLayer, nullptr);
 }
