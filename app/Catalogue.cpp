@@ -7,10 +7,13 @@
 #include "board/SlotInfo.h"
 #include "level/BuildLevelNode.h"
 #include "meta/InitialPoint.h"
+#include "meta/LevelMap.h"
 #include "meta/StoreItem.h"
 #include "platform/AssetCatalog.h"
 #include "platform/CatalogText.h"
 #include "platform/FakePurchaseService.h"
+#include "platform/ProjectParameters.h"
+#include "platform/PropertyFile.h"
 #include "platform/ServiceIntegration.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
@@ -92,6 +95,13 @@ CatalogueReport ReportCatalogue(const std::filesystem::path& folder, std::ostrea
     Kovrel::Store::StoreItem::storage().Reload();
     out << "  store items: " << Kovrel::Store::StoreItem::storage().GetItems().size()
         << ", store products: " << Platform::Purchasing::FakePurchaseService::ReadProducts().size() << "\n";
+    KMatchThree::Seasons::LevelMap::storage().Reload();
+    out << "  level maps: " << KMatchThree::Seasons::LevelMap::storage().GetItems().size() << "\n";
+    // The property documents are read on first use; the game reads them afresh after the check.
+    Platform::PropertyFile::Reset();
+    for (const std::string& name : {Platform::PropertyFile::ProjectSettings, Platform::ProjectParameters::DocumentName})
+        out << "  " << name << ": " << Platform::PropertyFile::Named(name).Values().size() << " properties\n";
+    Platform::PropertyFile::Reset();
     Platform::TintScheme::ReloadMain();
     // Every language's texts, each read once (the list reads the default language's); the game
     // reads its own afresh when it first needs them.

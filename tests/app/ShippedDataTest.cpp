@@ -313,12 +313,13 @@ TEST(ShippedData, TheGameReportsItsCatalogue) {
     EXPECT_FALSE(Pindlewood::ReportCatalogue("/nonexistent/catalogue", missing).found);
 }
 
-// A damaged store file (its catalogue or the stand-in store's product listing) fails the start-up
-// check like any other catalogue file, and the log names it.
-TEST(ShippedData, TheCatalogueReportCountsADamagedStoreFile) {
+// A damaged file of the catalogue's data folder (the store's catalogue, the stand-in store's product
+// listing, the season maps, the property documents) fails the start-up check like any other
+// catalogue file, and the log names it.
+TEST(ShippedData, TheCatalogueReportCountsADamagedDataFile) {
     namespace fs = std::filesystem;
-    const auto scratch = fs::temp_directory_path() / "pindlewood-damaged-store-catalogue";
-    for (const char* name : {"Store.ks", "StoreProducts.ks"}) {
+    const auto scratch = fs::temp_directory_path() / "pindlewood-damaged-data-catalogue";
+    for (const char* name : {"Store.ks", "StoreProducts.ks", "LevelMaps.ks", "ProjectSettings.ks", "ProjectParameters.ks"}) {
         SCOPED_TRACE(name);
         fs::remove_all(scratch);
         fs::copy(Platform::CatalogText::DefaultRoot(), scratch, fs::copy_options::recursive);
