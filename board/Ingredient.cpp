@@ -11,6 +11,8 @@
 #include "board/SlotModule.h"
 #include "platform/SpaceContext.h"
 
+#include <utility>
+
 namespace KMatchThree::Core {
 
 bool Ingredient::IsCollected() const {
@@ -27,7 +29,8 @@ Kovrel::Routine Ingredient::Destroying() {
 }
 
 Kovrel::Routine Ingredient::DestroyingOf(std::shared_ptr<Ingredient> self) {
-    co_yield self->Collecting();
+    auto collecting = self->Collecting();
+    co_yield std::move(collecting);
 }
 
 Kovrel::Routine Ingredient::Collecting() {
@@ -35,7 +38,10 @@ Kovrel::Routine Ingredient::Collecting() {
 }
 
 Kovrel::Routine Ingredient::CollectingOf(std::shared_ptr<Ingredient> self) {
-    if (self->lcAnimator) co_yield self->lcAnimator->PlayClipAndWait("Destroying");
+    if (self->lcAnimator) {
+        auto leaving = self->lcAnimator->PlayClipAndWait("Destroying");
+        co_yield std::move(leaving);
+    }
     self->BreakParent();
 }
 

@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace KMatchThree::Core {
 
@@ -130,27 +131,36 @@ Routine Ladybird::MoveOf(std::shared_ptr<Ladybird> self, Targets targets) {
     for (auto& [side, near] : StraightNeighbours(*slot))
         if (near == pick) self->side = side;
     const float to = Sides::Angle(self->side);
-    co_yield Turn(self, from, to);
+    auto turn = Turn(self, from, to);
+    co_yield std::move(turn);
 
     // Eaten: no hit, no score, no destruction of its own.
     if (auto eaten = pick->GetCurrentContent()) eaten->HideAndKill();
 
     const Vector2 start = slot->Position();
     const Vector2 end = pick->Position();
-    co_yield Over(WalkTime, [&](float t) {
+    // Named before the yield: g++ 12 mishandles temporaries made inside a co_yield expression.
+    auto step = [&](float t) {
         const float k = Clamp01(1 - (1 - t) * (1 - t) * (1 - t));
         self->SetPosition(start + (end - start) * k);
-    });
+    };
+    auto walk = Over(WalkTime, step);
+    co_yield std::move(walk);
     pick->AddContent(self);
     self->lastCoord = pick->coordinate;
 
-    if (walking) co_yield self->lcAnimator->StopAndWait(walking);
+    if (walking) {
+        auto stop = self->lcAnimator->StopAndWait(walking);
+        co_yield std::move(stop);
+    }
     if (self->lcAnimator && self->lcAnimator->animator) self->lcAnimator->animator->ShowLastFrame("Awake");
 }
 
 Routine Ladybird::Turn(std::shared_ptr<Ladybird> self, float from, float to) {
     const float d = ShorterTurn(from, to);
-    co_yield Over(TurnTime, [&](float t) { self->Face(from + Clamp01(t * t * t) * d); });
+    auto face = [&](float t) { self->Face(from + Clamp01(t * t * t) * d); };
+    auto turning = Over(TurnTime, face);
+    co_yield std::move(turning);
     self->Face(to);
 }
 
@@ -165,13 +175,17 @@ Routine Ladybird::CollectingOf(std::shared_ptr<Ladybird> self) {
     const float from = Sides::Angle(self->side);
     const float lean = self->Random().Range(30.0f, 60.0f);
     const float to = 90 + lean * static_cast<float>(self->Random().Sign());
-    co_yield Turn(self, from, to);
+    auto turn = Turn(self, from, to);
+    co_yield std::move(turn);
 
     if (auto owner = self->field()) owner->Explode(self->Position(), self->moveExplosion);
     // The ingredient reaction stops waiting here.
     self->BreakParent();
 
-    if (walking) co_yield self->lcAnimator->StopAndWait(walking);
+    if (walking) {
+        auto stop = self->lcAnimator->StopAndWait(walking);
+        co_yield std::move(stop);
+    }
     auto flying = self->lcAnimator ? self->lcAnimator->PlayOpenLoopClose("", "Fly", "", 10) : nullptr;
     self->SetSortingOrder(1000);
 
@@ -185,7 +199,10 @@ Routine Ladybird::CollectingOf(std::shared_ptr<Ladybird> self) {
         const float radians = direction * Pi / 180;
         self->SetPosition(self->Position() + Vector2(std::cos(radians), std::sin(radians)) * (3 * dt));
     }
-    if (flying) co_yield self->lcAnimator->StopAndWait(flying);
+    if (flying) {
+        auto stop = self->lcAnimator->StopAndWait(flying);
+        co_yield std::move(stop);
+    }
 }
 
 // The walking reaction.
@@ -228,7 +245,8 @@ Routine Ladybird::LadybirdMoveReaction::ReactOf(std::shared_ptr<LadybirdMoveReac
     std::vector<Routine> walks;
     for (auto& ladybird : ladybirds)
         walks.push_back(ladybird->Move(targets));
-    co_yield Platform::RoutineScheduler::Parallel(std::move(walks));
+    auto all = Platform::RoutineScheduler::Parallel(std::move(walks));
+    co_yield std::move(all);
     co_yield Reactor::Result::CompleteToGravity;
 }
 

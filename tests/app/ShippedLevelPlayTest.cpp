@@ -1,12 +1,15 @@
 #include "board/ContentInfo.h"
 #include "board/Field.h"
+#include "board/Ingredient.h"
 #include "board/Level.h"
 #include "board/LevelEvents.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
 #include "board/Score.h"
 #include "board/Slot.h"
+#include "board/SlotModule.h"
 #include "board/Slots.h"
+#include "board/Virus.h"
 #include "level/BombsBonus.h"
 #include "level/BuildLevelNode.h"
 #include "level/CollectionGoal.h"
@@ -26,6 +29,7 @@
 #include "platform/SpaceContext.h"
 #include "serialization/ISerializableExtensions.h"
 #include "tests/level/BonusFixtures.h"
+#include "tests/platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,9 @@ struct Outcome {
     int turns = 0;
     int movesLeft = -1;
     int countedBombs = 0;
+    // Viruses and ingredients still standing in slots at the end.
+    int viruses = 0;
+    int ingredients = 0;
     bool operator==(const Outcome&) const = default;
 };
 
@@ -204,6 +211,10 @@ Outcome Play(const std::string& id,
     for (auto& bomb : field->GetContext()->GetMembers<BombChipBase>())
         if (bomb->IsAlive() && BombsBonus::IsCounted(*bomb))
             ++outcome.countedBombs;
+    for (auto& virus : field->GetContext()->GetMembers<Virus>())
+        outcome.viruses += virus->IsAlive() && virus->slotModule && virus->slotModule->HasSlot();
+    for (auto& ingredient : field->GetContext()->GetMembers<Ingredient>())
+        outcome.ingredients += ingredient->IsAlive() && ingredient->slotModule && ingredient->slotModule->HasSlot();
     space->Destroy();
     Platform::EngineTime::Current().Reset();
     return outcome;
@@ -237,6 +248,23 @@ TEST(ShippedLevelPlay, TheChainAndTapLevelsPlayToTheirEndTheSameEveryRun) {
         EXPECT_TRUE(first.won || first.failed) << id;
         EXPECT_GT(first.turns, 0) << id;
         EXPECT_GT(first.score, 0) << id;
+        EXPECT_EQ(Play(id), first) << id;
+    }
+}
+
+// The levels of walls and a teleport, of viruses, and of ingredients with a ladybird play to their
+// end under the swap rules they name, the same at every run, with no error in the log.
+TEST(ShippedLevelPlay, TheWalledVirusAndLadybirdLevelsPlayToTheirEndTheSameEveryRun) {
+    for (const char* id : {"Orchard_1", "Orchard_2", "Orchard_3"}) {
+        PindlewoodTests::LogCapture log;
+        const Outcome first = Play(id);
+        EXPECT_TRUE(first.won || first.failed) << id;
+        EXPECT_GT(first.turns, 0) << id;
+        EXPECT_GT(first.score, 0) << id;
+        const auto kinds = log.Kinds();
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), Kovrel::KDebug::MessageKind::Plain),
+                  static_cast<std::ptrdiff_t>(kinds.size()))
+            << id;
         EXPECT_EQ(Play(id), first) << id;
     }
 }
