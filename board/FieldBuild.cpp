@@ -235,7 +235,8 @@ Kovrel::Routine Field::FeedbackOf(std::shared_ptr<Field> self, std::string text)
     label->SetText(std::move(text));
     auto owner = label->Owner();
     if (auto player = owner ? owner->GetComponent<Platform::ClipPlayer>() : nullptr) {
-        co_yield player->PlayAndWait("Show");
+        auto shown = player->PlayAndWait("Show");
+        co_yield std::move(shown);
         co_return;
     }
     if (self->puzzleSpace)

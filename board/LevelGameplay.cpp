@@ -150,7 +150,8 @@ Routine LevelGameplay::ExternalTaskProcessor(std::shared_ptr<LevelGameplay> self
     while (!self->externalTasks.empty() && !self->GetNextTask()) {
         auto task = self->externalTasks.front();
         self->externalTasks.pop_front();
-        co_yield task->Logic();
+        auto logic = task->Logic();
+        co_yield std::move(logic);
         co_yield Kovrel::NextFrame{};
     }
 }
@@ -185,7 +186,8 @@ Routine LevelGameplay::TaskProcessor(std::shared_ptr<LevelGameplay> self) {
         self->completeTasks.push_back(task);
         if (self->events)
             self->events->onStartTask.Raise(task);
-        co_yield task->Logic();
+        auto logic = task->Logic();
+        co_yield std::move(logic);
     }
 }
 

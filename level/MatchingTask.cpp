@@ -33,8 +33,10 @@ Kovrel::Routine MatchingTask::LogicOf(std::shared_ptr<MatchingTask> self) {
     while (pool->PendingOpenWaiters() > 0 || owner->HasPendingWaiterFor(self))
         co_yield Kovrel::NextFrame{};
 
-    co_yield owner->Matching();
-    co_yield pool->Wait();
+    auto pass = owner->Matching();
+    co_yield std::move(pass);
+    auto drained = pool->Wait();
+    co_yield std::move(drained);
     if (pool->IsDirty()) {
         if (auto board = self->field())
             Reactions::Get(*board)->Fill(Reaction::Type::Match);

@@ -22,7 +22,8 @@ Kovrel::Routine ReactionTask::LogicOf(std::shared_ptr<ReactionTask> self) {
     while (!reactors.empty()) {
         auto reactor = reactors.front();
         auto result = std::make_shared<Reactor::Result>(Reactor::Result::CompleteToContinue);
-        co_yield Reactor::Run(reactor, result);
+        auto run = Reactor::Run(reactor, result);
+        co_yield std::move(run);
         switch (*result) {
         case Reactor::Result::CompleteToGravity:
             drop(reactor);

@@ -122,8 +122,10 @@ Routine WaitTask::LogicOf(std::shared_ptr<WaitTask> self) {
         }
 
         if (owner->Shuffle(false)) {
-            if (auto board = self->field())
-                co_yield board->Feedback(owner->shuffleText.GetText());
+            if (auto board = self->field()) {
+                auto feedback = board->Feedback(owner->shuffleText.GetText());
+                co_yield std::move(feedback);
+            }
             owner->NextTask<GravityTask>();
         } else {
             owner->SetFailReason(FailReason::Shuffle);

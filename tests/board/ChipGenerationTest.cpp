@@ -584,6 +584,13 @@ TEST_F(ChipGeneration, TheExtendedGeneratorTurnsTowardTheExitAndReachesItsSlotBa
     board.At(1, 1)->CalculateFallingSlot();
     EXPECT_EQ(generator->orientationSide, SideFlags::Bottom);
     EXPECT_EQ(generator->Random().SeedValue(), Kovrel::KRandom(7).Next("Generator_(1, 1)"));
+
+    // Once it has left the field its last slot no longer turns it.
+    generator->HideAndKill();
+    board.At(1, 1)->falling.Clear();
+    board.At(1, 1)->falling.Add(SideFlags::Right, {});
+    board.At(1, 1)->CalculateFallingSlot();
+    EXPECT_EQ(generator->orientationSide, SideFlags::Bottom);
 }
 
 TEST_F(ChipGeneration, TheExtendedGeneratorShowsTheIconsOfItsSpecialChipsMostLikelyFirst) {

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,14 @@ TEST(Chip, ImpulsesAreCutToTheLargestAndNeedBouncingAnimationsAndAnIcon) {
     EXPECT_FALSE(chip->bouncing);
     EXPECT_EQ(chip->icon->LocalPosition(), Platform::Vector3(0, 0, 0));
     EXPECT_EQ(chip->Position(), at);
+
+    // A broken push is no push: the icon never turns into NaN.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Vector2 broken : {Vector2(std::nanf(""), 0), Vector2(0, inf), Vector2(-inf, 1)}) {
+        chip->AddImpuls(broken);
+        EXPECT_EQ(chip->impuls, Vector2());
+        EXPECT_FALSE(chip->bouncing);
+    }
 
     auto bare = board.Chip(1, 0, "");
     EXPECT_EQ(bare->icon, nullptr);
