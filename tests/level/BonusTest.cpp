@@ -229,6 +229,30 @@ TEST(BombsBonus, UnderForcedStepsItCompletesInABoundedNumberOfSteps) {
     EXPECT_EQ(game.CountedBombs(), 0);
 }
 
+TEST(BombsBonus, EachNewBombStandsInThePlainChipsSlotInItsKnownColour) {
+    // Six moves for six plain chips: each becomes a bomb in the known colour it replaces; in the
+    // universal chip's place the bomb keeps its own, which the field draws.
+    BonusLevel game(6, {.seed = 5, .fastForward = true}, {"abc", "*ab"}, false);
+    game.level.field->AddContent(game.bonus);
+    std::vector<std::pair<std::shared_ptr<Slot>, ItemColorInfo>> before;
+    for (auto& [coordinate, slot] : game.level.field->slots->all)
+        before.emplace_back(slot, slot->GetCurrentContent()->colorInfo());
+    auto logic = game.bonus->Logic();
+    while (logic.Step()) {
+    }
+    EXPECT_EQ(game.moves->movesLeft, 0);
+    for (auto& [slot, colour] : before) {
+        auto bomb = std::dynamic_pointer_cast<Bomb>(slot->GetCurrentContent());
+        ASSERT_NE(bomb, nullptr) << slot->coordinate.x << ", " << slot->coordinate.y;
+        EXPECT_EQ(bomb->emitType, SlotContent::EmitType::Script);
+        EXPECT_EQ(bomb->Position(), slot->Position());
+        if (colour.type == ItemColor::Known)
+            EXPECT_EQ(bomb->colorInfo(), colour);
+        else
+            EXPECT_NE(bomb->colorInfo().type, ItemColor::Universal);
+    }
+}
+
 TEST(BombsBonus, KeepsItsStoredFormInOrder) {
     auto bonus = std::make_shared<BombsBonus>();
     bonus->SetID("Bonus");
