@@ -1,6 +1,7 @@
 #include "board/Field.h"
 #include "board/LevelEvents.h"
 #include "board/LevelGameplayTask.h"
+#include "board/LevelWorld.h"
 #include "board/Slots.h"
 #include "board/PuzzleSimulation.h"
 #include "board/Score.h"
@@ -197,6 +198,56 @@ TEST(LevelFlow, ARestartSpendsTheLockedLifeAndWithoutAnotherKeepsThePlayerInTheL
     EXPECT_EQ(world.noLifePopups, 1);
     EXPECT_EQ(PuzzleSpace::Current(), second);
     EXPECT_NE(world.CurrentField(), nullptr);
+}
+
+// "Next" goes on to the following level of the world and, after its last, ends on the map; a
+// close that the player declines in the lose-life popup keeps the level, an accepted one spends
+// the life and ends on the map.
+TEST(LevelFlow, NextLevelGoesOnInTheWorldAndAClosePassesTheLoseLifeWarning) {
+    FlowWorld world;
+    auto first = world.MakeScript();
+    auto second = world.MakeScript();
+    second->ID = "Flow_2";
+    second->order = 2;
+    struct Worlds {
+        std::vector<std::shared_ptr<LevelWorld>> saved = LevelWorld::all();
+        ~Worlds() { LevelWorld::all() = saved; }
+    } worlds;
+    auto flow = std::make_shared<LevelWorld>("Flow");
+    flow->levels = {first, second};
+    LevelWorld::all() = {std::make_shared<LevelWorld>("Other"), flow};
+    auto played = [] {
+        auto space = PuzzleSpace::Current();
+        return space ? space->Context()->GetArgument<LevelScriptBase>() : nullptr;
+    };
+
+    ASSERT_TRUE(PuzzleSpace::TryToStart(first));
+    ASSERT_TRUE(world.RunUntil([&] { return world.coins == 100; }));
+    EXPECT_EQ(PuzzleSpace::GetNextLevel(), second);
+    PuzzleSpace::NextLevel();
+    ASSERT_TRUE(world.RunUntil([&] { return played() == second; }));
+    ASSERT_TRUE(world.RunUntil([&] { return world.coins == 200; }));
+    EXPECT_EQ(PuzzleSpace::GetNextLevel(), nullptr);
+    PuzzleSpace::NextLevel();
+    ASSERT_TRUE(world.RunUntil([&] { return world.CurrentPage() == "Map"; }));
+    EXPECT_EQ(PuzzleSpace::Current(), nullptr);
+    EXPECT_EQ(world.locks, 2);
+
+    ASSERT_TRUE(PuzzleSpace::TryToStart(first));
+    auto waiting = [&] { return world.Rules() && world.Rules()->IsWaitingForPlayerTurn(); };
+    ASSERT_TRUE(world.RunUntil(waiting, 3000, false));
+    auto space = PuzzleSpace::Current();
+    world.acceptLoseLife = false;
+    PuzzleSpace::Close();
+    world.Frame(false);
+    EXPECT_EQ(world.loseLifeWarnings, 1);
+    EXPECT_EQ(PuzzleSpace::Current(), space);
+    EXPECT_TRUE(world.locked);
+    world.acceptLoseLife = true;
+    PuzzleSpace::Close();
+    ASSERT_TRUE(world.RunUntil([&] { return world.CurrentPage() == "Map"; }, 600, false));
+    EXPECT_EQ(PuzzleSpace::Current(), nullptr);
+    EXPECT_EQ(world.burns, 1);
 }
 
 TEST(LevelFlow, ANoMovesCompletionOfAFailedLevelSkipsTheBonusAndEndsOnTheCompletePage) {

@@ -156,6 +156,36 @@ TEST_F(PlayerDataTest, TheConflictRuleChoosesBetweenCloudAndLocal) {
     }
 }
 
+// With a life system the cloud's lives are brought up to date before the sets are compared:
+// recovered, they equal the local lives, so the sets are the same and the cloud's is applied
+// although the local save is later. A zero local time applies the cloud at once, without that step.
+TEST_F(PlayerDataTest, TheCloudLivesAreBroughtUpToDateBeforeTheSetsAreCompared) {
+    const DateTime earlier = DateTime::FromDate(2024, 1, 1), later = DateTime::FromDate(2024, 6, 1);
+    for (bool zeroLocal : {false, true}) {
+        SCOPED_TRACE(zeroLocal ? "zero local time" : "later local");
+        SetUp();
+        int normalised = 0;
+        PlayerData::normalizeCloudLives = [&normalised](Kovrel::Features::LifeSystemData& cloud) {
+            ++normalised;
+            cloud.count = 5;
+        };
+        PlayerData::info()->lastSaveTime = zeroLocal ? DateTime{} : later;
+        PlayerData::life()->count = 5;
+        PlayerData::DataInfo cloudInfo;
+        cloudInfo.lastSaveTime = earlier;
+        Kovrel::Features::LifeSystemData cloudLives;
+        cloudLives.count = 2;
+        PlayerData::RawData data = PlayerData::GetRawData();
+        data.Set("datainfo", Serializator::ToRaw(&cloudInfo));
+        data.Set("lifesystemdata", Serializator::ToRaw(&cloudLives));
+        PlayerData::SetRawData(data, false);
+        EXPECT_EQ(normalised, zeroLocal ? 0 : 1);
+        EXPECT_EQ(PlayerData::info()->lastSaveTime, earlier);
+        EXPECT_EQ(PlayerData::life()->count, zeroLocal ? 2 : 5);
+        PlayerData::normalizeCloudLives = nullptr;
+    }
+}
+
 TEST_F(PlayerDataTest, SetsAreTheSameWhateverTheirOrderAndPlayerInfo) {
     auto a = std::make_shared<Kovrel::Store::Inventory>();
     auto b = std::make_shared<Kovrel::Store::Inventory>();
