@@ -23,6 +23,10 @@ std::shared_ptr<const Reader::Entry> CatalogDocument::Open(std::string_view text
         Log::Error(document + " holds no document; it is not read");
         return nullptr;
     }
+    if (state == Reader::DocumentState::TooManyEntries) {
+        Log::Error(document + " " + Reader::TooManyEntriesReason() + "; it is not read");
+        return nullptr;
+    }
     if (state == Reader::DocumentState::CutOff) {
         Log::Error(document + " is cut off: its document never closes; it is not read");
         return nullptr;

@@ -16,6 +16,8 @@ Kovrel::Serialization::Reader::DocumentState ListDocument::ReadItems(const std::
     auto root = Reader::Parse(text, state);
     if (state == Reader::DocumentState::NoBlock)
         Kovrel::KDebug::Log::Error(wording.document + " holds no document (no '{'); it has no items");
+    else if (state == Reader::DocumentState::TooManyEntries)
+        Kovrel::KDebug::Log::Error(wording.document + " " + Reader::TooManyEntriesReason() + "; it has no items");
     else if (state == Reader::DocumentState::CutOff)
         Kovrel::KDebug::Log::Error(wording.document +
                                    " is cut off: its document never closes; the items finished before the cut are kept");

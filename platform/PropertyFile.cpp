@@ -33,6 +33,10 @@ PropertyFile PropertyFile::FromText(const std::string& text, const std::string& 
         Complain(source, "holds no document (no '{'); it is not read");
         return file;
     }
+    if (state == Reader::DocumentState::TooManyEntries) {
+        Complain(source, Reader::TooManyEntriesReason() + "; it is not read");
+        return file;
+    }
     if (state == Reader::DocumentState::CutOff)
         Complain(source, "is cut off: its document never closes; the texts finished before the cut are kept");
     Reader reader(std::shared_ptr<const Reader::Entry>(std::move(root)));

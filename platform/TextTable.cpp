@@ -44,6 +44,8 @@ Kovrel::Serialization::Reader OpenDocument(const std::string& text, const std::s
     whole = state == Reader::DocumentState::Closed;
     if (state == Reader::DocumentState::NoBlock)
         Kovrel::KDebug::Log::Error("Texts: " + where + " holds no document (no '{'); it is not read");
+    else if (state == Reader::DocumentState::TooManyEntries)
+        Kovrel::KDebug::Log::Error("Texts: " + where + " " + Reader::TooManyEntriesReason() + "; it is not read");
     else if (state == Reader::DocumentState::CutOff)
         Kovrel::KDebug::Log::Error("Texts: " + where +
                                    " is cut off: its document never closes; the entries finished before the cut are kept");

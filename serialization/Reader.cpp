@@ -1,5 +1,6 @@
 #include "serialization/Reader.h"
 
+#include "serialization/DocumentScope.h"
 #include "serialization/ISerializable.h"
 #include "serialization/TextScan.h"
 #include "utility/Errors.h"
@@ -93,10 +94,12 @@ static_assert(std::is_trivially_destructible_v<Entry> && std::is_trivially_copya
 // keeps that nesting as explicit stacks: the entries finished in the open blocks (innermost last)
 // with where each block's own begin, and the entries whose nested block is open. Runs of plain
 // text are copied at once; when a block closes its children move into the document's storage.
-// Nothing recurses, however deep the document.
+// Nothing recurses, however deep the document. Every entry, list item and block is counted as
+// it opens, so the stacks and the storage never hold more than the limit allows.
 class DocumentParser {
 public:
-    DocumentParser(std::string_view text, Document& document) : text(text), document(document) {}
+    DocumentParser(std::string_view text, Document& document, std::size_t maxEntries)
+        : text(text), document(document), entriesLeft(maxEntries) {}
 
     Reader::DocumentState Run() {
         std::size_t open = text.find('{');
@@ -123,6 +126,8 @@ public:
             auto b = static_cast<unsigned char>(text[i]);
             if (b == '{') {
                 // A keyless block (a list item).
+                if (!Count())
+                    return Reader::DocumentState::TooManyEntries;
                 blocks.push_back({finished.size(), false});
                 ++i;
                 continue;
@@ -143,6 +148,8 @@ public:
             }
             switch (ParseEntry()) {
             case EntryEnd::CutOff:
+                if (overLimit)
+                    return Reader::DocumentState::TooManyEntries;
                 break;
             case EntryEnd::Finished:
                 continue;
@@ -173,6 +180,16 @@ private:
         // The nested block of the entry at the top of `owners`; else a keyless block.
         bool ofEntry;
     };
+
+    // Counts one more entry; false (and the parse ends) when the document may hold no more.
+    bool Count() {
+        if (entriesLeft == 0) {
+            overLimit = true;
+            return false;
+        }
+        --entriesLeft;
+        return true;
+    }
 
     // The character at i and its length; an ill-formed sequence is U+FFFD.
     std::size_t CharacterAt(char32_t& c) const {
@@ -279,6 +296,8 @@ private:
                     continue;
                 }
                 if (b == '{') {
+                    if (!Count())
+                        return EntryEnd::CutOff;
                     Entry& owner = owners.emplace_back();
                     owner.key = key;
                     owner.value = ValueText();
@@ -288,6 +307,8 @@ private:
                 state = EntryState::Value;
             }
             if (!screenMode && (b == '}' || b == ',')) {
+                if (!Count())
+                    return EntryEnd::CutOff;
                 Entry& entry = finished.emplace_back();
                 entry.key = key;
                 entry.value = ValueText();
@@ -313,6 +334,8 @@ private:
     Document& document;
     std::size_t i = 0;
     bool afterNested = false;
+    std::size_t entriesLeft;
+    bool overLimit = false;
     std::vector<Block> blocks;
     std::vector<Entry> finished;
     std::vector<Entry> owners;
@@ -326,23 +349,43 @@ std::string Reader::Entry::ToString() const {
            std::to_string(childs.size()) + ")";
 }
 
+std::string Reader::TooManyEntriesReason(std::size_t maxEntries) {
+    return "holds more than the " + std::to_string(maxEntries) + " entries a document may hold";
+}
+
 std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text) {
     DocumentState state;
     return Parse(text, state);
 }
 
-std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text, DocumentState& state) {
+std::shared_ptr<Reader::Entry> Reader::Parse(std::string_view text, DocumentState& state, std::size_t maxEntries) {
     auto document = std::make_shared<Document>();
-    state = DocumentParser(text, *document).Run();
+    state = DocumentParser(text, *document, maxEntries).Run();
+    if (state == DocumentState::TooManyEntries) {
+        // Nothing of a refused document is kept: what it had built so far goes at once.
+        document = std::make_shared<Document>();
+    }
     return std::shared_ptr<Entry>(document, &document->root);
 }
 
-Reader::Reader(std::string_view textData) : data(Parse(textData)) {}
+namespace {
+
+std::shared_ptr<Reader::Entry> ParseLogged(std::string_view text) {
+    Reader::DocumentState state;
+    auto root = Reader::Parse(text, state);
+    if (state == Reader::DocumentState::TooManyEntries)
+        DocumentScope::LogError("the text " + Reader::TooManyEntriesReason() + "; it is not read");
+    return root;
+}
+
+} // namespace
+
+Reader::Reader(std::string_view textData) : data(ParseLogged(textData)) {}
 
 Reader::Reader(const char* textData) {
     if (textData == nullptr)
         throw NullReferenceError("textData");
-    data = Parse(textData);
+    data = ParseLogged(textData);
 }
 
 const Reader::Entry* Reader::FindEntry(Key key) const {

@@ -3,6 +3,7 @@
 #include "serialization/Key.h"
 #include "utility/Generator.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,8 +36,6 @@ template <class T> using Setup = std::function<void(typename SetupTarget<T>::typ
 class Reader {
 public:
     // One node of a parsed document. A keyless item has no key; a keyed entry without a value
-    // (`"k":`) has the empty value; a keyless block and the root have no value.
-    // One node of a parsed document. A keyless item has no key; a keyed entry without a value
     // (`"k":`) has the empty value; a keyless block and the root have no value. The nodes and the
     // texts of a tree live in storage that belongs to the parsed document as a whole: every reader
     // made from it keeps it alive, and it is freed at once, so a tree nested a million blocks deep
@@ -52,10 +51,19 @@ public:
     };
 
     // How a parsed text ended: its document's block closed, the text ended inside it (a cut
-    // file: the entries finished before the cut are kept), or it held no block at all.
-    enum class DocumentState { Closed, CutOff, NoBlock };
+    // file: the entries finished before the cut are kept), it held no block at all, or it held
+    // more than the entries a document may (nothing of it is kept).
+    enum class DocumentState { Closed, CutOff, NoBlock, TooManyEntries };
 
-    // Parses the text. A null text is a null-reference error.
+    // The entries (keyed entries, list items and blocks) one document may hold. Far above any
+    // real file of the game (the largest shipped one holds a few thousand); a document of more
+    // is refused instead of filling the memory (an entry takes 64 bytes while it is parsed).
+    static constexpr std::size_t MaxEntries = 2'000'000;
+    // Why such a document is refused: "holds more than the 2000000 entries a document may hold".
+    static std::string TooManyEntriesReason(std::size_t maxEntries = MaxEntries);
+
+    // Parses the text. A null text is a null-reference error. A text of more than MaxEntries
+    // entries gives an empty tree, logged (through the innermost document scope).
     explicit Reader(std::string_view textData);
     explicit Reader(const char* textData);
     explicit Reader(const std::string& textData) : Reader(std::string_view(textData)) {}
@@ -63,7 +71,10 @@ public:
     explicit Reader(std::shared_ptr<const Entry> entry) : data(std::move(entry)) {}
 
     static std::shared_ptr<Entry> Parse(std::string_view text);
-    static std::shared_ptr<Entry> Parse(std::string_view text, DocumentState& state);
+    // As the constructor, but nothing is logged: `state` says how the text ended, and a caller
+    // names the document in what it reports. `maxEntries` is MaxEntries but in tests.
+    static std::shared_ptr<Entry> Parse(std::string_view text, DocumentState& state,
+                                        std::size_t maxEntries = MaxEntries);
 
     const std::shared_ptr<const Entry>& Data() const { return data; }
     // A reader over a child entry, sharing this reader's tree.

@@ -6,6 +6,7 @@
 #include "platform/PrototypeStorage.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
+#include "serialization/Reader.h"
 #include "serialization/Serializator.h"
 #include "tests/platform/LogCapture.h"
 #include "tests/platform/PlatformTestTypes.h"
@@ -89,6 +90,25 @@ TEST_F(ScratchCatalogue, FilesAboveTheSizeLimitAreRefusedUnread) {
     EXPECT_TRUE(log.Mentions("more than the 64 MB a catalogue file may hold"));
     EXPECT_TRUE(log.Mentions("Huge.ks"));
     EXPECT_TRUE(CatalogText::Read("Data", "Limit.ks"));
+}
+
+// Under the size limit, but more entries than a document may hold (see the reader's own test).
+TEST_F(ScratchCatalogue, FilesOfTooManyEntriesAreRefusedByName) {
+    const std::string many = " {" + std::string(Kovrel::Serialization::Reader::MaxEntries + 1, '{');
+    Write(Data() / "Many.ks", many);
+    Write(Data() / "Graph.ks", " {\"type\":\"Platform.NodeGraph\"," + many.substr(2));
+    Write(Data() / "Few.ks", " {{\"type\":\"PindlewoodTests.TestItem\",\"ID\":\"Kept\"}}");
+    LogCapture log;
+    PrototypeStorage<PindlewoodTests::TestItem> storage("Many");
+    EXPECT_TRUE(storage.GetItems().empty());
+    NodeGraph graph;
+    EXPECT_FALSE(CatalogDocument::FillFromFile(graph, "Data", "Graph.ks"));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Data/Many.ks holds more than the 2000000 entries a document may hold; it has no items",
+                               "Data/Graph.ks holds more than the 2000000 entries a document may hold; it is not read"}));
+    PrototypeStorage<PindlewoodTests::TestItem> few("Few");
+    ASSERT_EQ(few.GetItems().size(), 1u);
+    EXPECT_EQ(few.GetItem()->id, "Kept");
 }
 
 TEST_F(ScratchCatalogue, CutOrBlocklessDocumentsAreReportedByName) {

@@ -1,3 +1,5 @@
+#include "serialization/DocumentScope.h"
+#include "serialization/Reader.h"
 #include "serialization/Serializator.h"
 #include "serialization/TypeNamePacker.h"
 #include "tests/TestTypes.h"
@@ -89,6 +91,37 @@ TEST(DamagedText, AMillionNestedBracesParseAndFree) {
     EXPECT_EQ(root->childs[0].key, "a");
     EXPECT_EQ(Reader::Parse("no block", state)->childs.size(), 0u);
     EXPECT_EQ(state, Reader::DocumentState::NoBlock);
+}
+
+// A 60 MB file of twenty million empty items once took 2.7 GB: a document holds at most
+// `MaxEntries` entries, counted as each opens, so not even an open stack of them is kept.
+TEST(DamagedText, DocumentsOfMoreEntriesThanTheLimitAreRefused) {
+    using State = Reader::DocumentState;
+    struct Row {
+        std::string text;
+        State state;
+    };
+    // With a limit of four.
+    for (const Row& row : {Row{" {{},{},{},{}}", State::Closed}, Row{" {{},{},{},{},{}}", State::TooManyEntries},
+                           Row{" {\"a\":1,b:2,c:3,d:4}", State::Closed}, Row{" {a:1,b:2,c:3,d:4,e:5}", State::TooManyEntries},
+                           Row{" {a:{b:{c:{d:{e:{", State::TooManyEntries}, Row{" {{{{{{", State::TooManyEntries},
+                           Row{" {a:{b:{c:{d:{", State::CutOff}, Row{" {a:{{x:1}},b:{}}", State::Closed},
+                           Row{" {a:{{x:1}},b:{},c:2}", State::TooManyEntries}}) {
+        SCOPED_TRACE(row.text);
+        Reader::DocumentState state;
+        auto root = Reader::Parse(row.text, state, 4);
+        EXPECT_EQ(state, row.state);
+        if (row.state == State::TooManyEntries) {
+            EXPECT_TRUE(root->childs.empty());
+        }
+    }
+    // The reader made from a text says so itself, naming the document, and reads nothing of it.
+    LogCapture log;
+    DocumentScope scope("Save.ks");
+    Reader reader(" {\"a\":\"1\"," + std::string(Reader::MaxEntries, '{'));
+    EXPECT_EQ(reader.FindEntry("a"), nullptr);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{
+                               "Save.ks: the text holds more than the 2000000 entries a document may hold; it is not read"});
 }
 
 // `depth` stored objects, each holding the next in its list "mixed".
