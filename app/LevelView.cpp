@@ -13,6 +13,7 @@
 #include "level/LevelScriptPipeline.h"
 #include "level/PuzzleSpace.h"
 #include "platform/AssetCatalog.h"
+#include "platform/CatalogText.h"
 #include "platform/ClipPlayer.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneObject.h"
@@ -87,7 +88,7 @@ std::unique_ptr<LevelView> LevelView::Open(const std::string& levelID, std::stri
             if (!chosen && level && (levelID.empty() || level->ID == levelID))
                 chosen = level;
     if (!chosen) {
-        error = levelID.empty() ? "the level catalogue holds no level" : "the catalogue has no level \"" + levelID + "\"";
+        error = levelID.empty() ? "the level catalogue holds no level" : "the catalogue has no level \"" + Platform::CatalogText::Printable(levelID) + "\"";
         return nullptr;
     }
     std::unique_ptr<LevelView> view(new LevelView());

@@ -23,23 +23,6 @@ bool HasControlCharacter(const std::string& name) {
     });
 }
 
-// The name as a message shows it: control characters as \xNN.
-std::string Printable(const std::string& name) {
-    std::string shown;
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char digits[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += digits[byte >> 4];
-            shown += digits[byte & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 // Whether `path` lies inside `root` (both real paths).
 bool IsInside(const fs::path& path, const fs::path& root) {
     auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
@@ -79,7 +62,7 @@ void CatalogText::ResetRoot() { Current() = DefaultRoot(); }
 
 std::optional<fs::path> CatalogText::Resolve(const std::string& folder, const std::string& fileName) {
     fs::path folderPart(folder), filePart(fileName);
-    std::string shown = Printable(folder + "/" + fileName);
+    std::string shown = CatalogText::Printable(folder + "/" + fileName);
     if (HasControlCharacter(folder) || HasControlCharacter(fileName)) {
         Kovrel::KDebug::Log::Error("The catalogue refuses the file name \"" + shown + "\": it holds a control character");
         return std::nullopt;
@@ -173,6 +156,22 @@ std::vector<std::string> CatalogText::List(const std::string& folder, const std:
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string CatalogText::Printable(std::string_view name) {
+    std::string shown;
+    for (char c : name) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char digits[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 } // namespace Platform

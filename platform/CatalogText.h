@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Read access to the shipped data catalogue: the texts of its files by folder and file name.
@@ -37,6 +38,8 @@ public:
     // As ReadRequired, handed to a callback: the form the loading routines wait on.
     static void Load(const std::string& folder, const std::string& fileName,
                      const std::function<void(std::optional<std::string>)>& done);
+    // The name as a message shows it: control characters as \xNN.
+    static std::string Printable(std::string_view name);
     static bool Exists(const std::string& folder, const std::string& fileName);
     // The names of the files with the extension in the folder and below (relative to the
     // folder, '/' between steps), sorted; empty when the folder is missing. Files that lead

@@ -52,6 +52,9 @@ file(READ "${textless}/Data/TintScheme.ks" scheme LIMIT 40)
 file(WRITE "${textless}/Data/TintScheme.ks" "${scheme}")
 expect(1 "TintScheme.ks is cut off.*Localization/English.ks is missing.*is damaged: 2 problems," --data "${textless}")
 expect(1 "the catalogue has no level \"Nowhere_9\".*Levels: Fixture_1" --data "${catalogue}" Nowhere_9)
+# A level ID from the command line is shown with its control characters escaped.
+string(ASCII 27 escape)
+expect(1 "the catalogue has no level \"Nowhere\\\\x1B\\[2J\\\\x0A\"" --data "${catalogue}" "Nowhere${escape}[2J\n")
 # A cut body file is one problem, logged once, although the content prototypes look into the
 # bodies as well.
 set(cut "${WORK}/cut-body")
