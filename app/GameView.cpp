@@ -5,6 +5,7 @@
 #include "board/LevelScriptBase.h"
 #include "board/LevelScriptOrdered.h"
 #include "board/LevelWorld.h"
+#include "level/Booster.h"
 #include "level/BuildLevelNode.h"
 #include "level/LevelRunServices.h"
 #include "level/PuzzleSpace.h"
@@ -13,6 +14,8 @@
 #include "meta/LevelMap.h"
 #include "meta/LevelMapLocation.h"
 #include "meta/LevelMapSpace.h"
+#include "meta/StoreGood.h"
+#include "meta/StoreGoodButton.h"
 #include "online/IntroManager.h"
 #include "platform/ActionButton.h"
 #include "platform/AssetCatalog.h"
@@ -30,6 +33,7 @@
 #include "platform/UILayout.h"
 #include "platform/UIRect.h"
 #include "platform/UIRoot.h"
+#include "platform/VirtualScrollList.h"
 #include "platform/physics/Physics2D.h"
 #include "presentation/SlotRendererLegacy.h"
 #include "utility/IClock.h"
@@ -47,6 +51,11 @@ constexpr float LevelHalfHeight = 6.4f;
 const char* const PageContents[] = {"Loading", "LevelSelected", "LevelComplete", "LevelFailed"};
 const char* const BackButton = "LevelSelected.Back";
 const char* const LevelPageTemplate = "LevelPage";
+// The store, opened by a tap on a booster the player has none of; its back button returns to the
+// page it was opened from.
+const char* const StorePage = "Store";
+const char* const StorePageTemplate = "Page.Store";
+const char* const StoreBackButton = "Store.Back";
 // A press goes down, stays down for a frame and comes up; then the game is let run a while.
 constexpr int PressDownFrames = 2;
 constexpr int PressRestFrames = 10;
@@ -188,8 +197,36 @@ void GameView::Begin() {
         if (KMatchThree::InitialPoint::showLevelMap)
             KMatchThree::InitialPoint::showLevelMap(MapOfPlayersWorld());
     };
+    AddStorePage();
     auto loading = Platform::PageSwitcher::Current().Show(PuzzleSpace::LoadingPage, true);
     Platform::GlobalScheduler::Update().Start(std::move(loading));
+}
+
+void GameView::AddStorePage() {
+    // After the start-up: the store's list fills itself from the store catalogue when it is made.
+    // It is laid over the shipped "Store" page, which keeps its clips, and without one it is a
+    // page of its own.
+    auto& catalog = Platform::AssetCatalog::Main();
+    if (!catalog.HasBody(StorePageTemplate))
+        return;
+    auto shipped = pages->Find(StorePage);
+    if (shipped && shipped->Find(StorePageTemplate))
+        return;
+    auto store = catalog.Instantiate(StorePageTemplate, shipped ? shipped : pages);
+    if (!store)
+        return;
+    if (!shipped)
+        store->SetActive(false);
+    else if (auto own = store->GetComponent<Platform::Page>())
+        store->RemoveComponent(*own);
+    for (auto& back : Platform::TaggedBehaviour::Find<Platform::ActionButton>(StoreBackButton))
+        back->SetAction([] {
+            auto& switcher = Platform::PageSwitcher::Current();
+            auto going = switcher.PreviousPage() ? switcher.GoBack() : switcher.Show(PuzzleSpace::MapPage);
+            Platform::GlobalScheduler::Update().Start(std::move(going));
+        });
+    // Laid out with the rest of the canvas at the next frame.
+    fittedViewport = {};
 }
 
 Platform::TouchTracker& GameView::Touches() {
@@ -281,6 +318,25 @@ std::optional<Platform::Vector2> GameView::PressPoint(const std::string& target,
     auto buttons = Platform::TaggedBehaviour::Find<Platform::ActionButton>(target);
     for (auto& tagged : Platform::TaggedBehaviour::FindByTag<Platform::ActionButton>(target))
         buttons.push_back(tagged);
+    // A shown item of a list by its ID: a booster's button, or the buy button of a store's good.
+    for (auto& list : Platform::TaggedBehaviour::All<Platform::VirtualScrollList>()) {
+        if (!list->IsActiveAndEnabled())
+            continue;
+        for (std::size_t index : list->ShownIndices()) {
+            auto& item = list->Items()[index];
+            auto body = list->BodyOf(index);
+            if (auto booster = std::dynamic_pointer_cast<KMatchThree::Core::Booster>(item);
+                booster && body && booster->ItemID() == target) {
+                if (auto button = body->GetComponent<Platform::ActionButton>())
+                    buttons.push_back(button);
+            } else if (auto good = std::dynamic_pointer_cast<Kovrel::Store::StoreGood>(item);
+                       good && body && good->ID == target) {
+                auto goodButton = body->GetComponent<Kovrel::Store::StoreGoodButton>();
+                if (auto button = goodButton ? goodButton->Buy() : nullptr)
+                    buttons.push_back(button);
+            }
+        }
+    }
     for (auto& button : buttons) {
         auto owner = button->Owner();
         auto rect = owner ? owner->GetComponent<Platform::UIRect>() : nullptr;

@@ -14,8 +14,8 @@
 #include <vector>
 
 // The whole game as the player sees it: the UI canvas with its pages (the intro on "Loading",
-// the season map, the selected level, the level's field page, the win and fail pages) and its
-// popups, over the live spaces: the level map's space, and a level's puzzle space once the
+// the season map, the selected level, the level's field page, the win and fail pages, the store
+// that a booster the player has none of opens) and its popups, over the live spaces: the level map's space, and a level's puzzle space once the
 // player starts one from the map. It is made before the start-up runs, so that the start-up
 // binds the pages' buttons and fills their labels; Begin then runs the intro, which hands over
 // to the season map. Each frame takes the UI's share of the touches, steps the physics, the
@@ -40,8 +40,9 @@ namespace Pindlewood {
 class GameView {
 public:
     // A press the view makes as a finger would, once it can: a level button of the map by its
-    // level's ID, or a UI button by its ID ("StartLevel", "Bind.Next") or by its object's tag
-    // ("LevelBoosterContinue").
+    // level's ID, a UI button by its ID ("StartLevel", "Bind.Next") or by its object's tag
+    // ("LevelBoosterContinue"), or a shown list item's button by its item's ID (a booster's,
+    // "BombsBooster", or the buy button of a store's good).
     struct Press {
         std::string target;
     };
@@ -91,6 +92,7 @@ private:
     GameView() = default;
 
     void Fit();
+    void AddStorePage();
     void PlayScript();
     // Where a UI button or a map button of the target stands, when it can be pressed now.
     std::optional<Platform::Vector2> PressPoint(const std::string& target, bool& onMap);

@@ -33,8 +33,9 @@ a group.
                       move it through the others (a chain; one cell is a tap), hold it still
                       for N frames and lift it; repeat for more
   --press TARGET      without LEVEL: press, once it can be pressed, the map's button of the
-                      level TARGET (Meadow_2) or the UI button with the ID or tag TARGET
-                      (StartLevel, Bind.Next, LevelBoosterContinue)
+                      level TARGET (Meadow_2), the UI button with the ID or tag TARGET
+                      (StartLevel, Bind.Next, LevelBoosterContinue, Store.Back) or the shown
+                      booster or store pack with the ID TARGET (BombsBooster)
 Swipes, drags and presses are played in the order given.
 )";
 

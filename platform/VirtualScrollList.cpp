@@ -203,6 +203,8 @@ void VirtualScrollList::OnDrag(Vector2 worldDelta) {
 }
 
 void VirtualScrollList::OnEnable() {
+    // What changed while it was hidden shows at once.
+    Refresh();
     std::weak_ptr<Component> self = weak_from_this();
     refresh.Start([self] {
         if (auto list = std::static_pointer_cast<VirtualScrollList>(self.lock()))

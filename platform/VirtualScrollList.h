@@ -18,7 +18,7 @@
 // out goes back to the list's pool by its template name and is handed out again, rolled out
 // (IPooledBody), for the next item that needs that template; each body shown is filled by its
 // item. Dragging scrolls it; the scroll position is held between the start and the end. While
-// it is shown, every refresh of all UI fills its bodies again. Found by ID or tag
+// it is shown, every refresh of all UI fills its bodies again, and so does showing it again. Found by ID or tag
 // ("LevelBoosterList", "FieldBoosterList"). Main thread only.
 namespace Platform {
 

@@ -4,7 +4,9 @@
 #include "board/LevelScriptBase.h"
 #include "board/LevelScriptOrdered.h"
 #include "level/BuildLevelNode.h"
+#include "level/BoosterButton.h"
 #include "level/CollectionGoal.h"
+#include "level/LevelBooster.h"
 #include "level/LevelMovements.h"
 #include "level/MatchThreeGameplay.h"
 #include "level/PuzzleSpace.h"
@@ -17,6 +19,8 @@
 #include "meta/LifeSystem.h"
 #include "meta/LifeSystemData.h"
 #include "meta/PlayerData.h"
+#include "meta/StoreList.h"
+#include "meta/StorePackCurrency.h"
 #include "platform/ActionButton.h"
 #include "platform/EngineTime.h"
 #include "platform/SceneObject.h"
@@ -24,7 +28,9 @@
 #include "platform/PersistentData.h"
 #include "platform/SpaceContext.h"
 #include "platform/TaggedBehaviour.h"
+#include "platform/TextLabel.h"
 #include "platform/UserConfig.h"
+#include "platform/VirtualScrollList.h"
 #include "tests/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +42,8 @@
 
 // The whole game on the shipped catalogue, headless, as the window runs it: the intro, the
 // season map, a level opened from its button and started with "Play", played by swipes to its
-// win page, "Next" to the next level's page, and that level lost to its fail page. The game's
+// win page, "Next" to the next level's page, and that level lost to its fail page; a booster the
+// player has none of bought in the store that its tap opens. The game's
 // own files go to the test's folders (the test's environment names them). One game per process:
 // the start-up is the process's.
 namespace {
@@ -50,6 +57,8 @@ constexpr float Frame = Platform::EngineTime::FixedFrame;
 struct Game {
     std::unique_ptr<Pindlewood::LevelSession> session;
     int frames = 0;
+    // Whether the level boosters' page is passed over by itself.
+    bool passBoosters = true;
 
     GameView& View() { return session->Game(); }
     // A frame; as a player would, the level boosters' page is passed over and a dialogue's
@@ -61,7 +70,7 @@ struct Game {
                 if (button->IsInteractable() && button->Owner() && button->Owner()->ActiveInHierarchy())
                     button->Click();
         };
-        if (View().CurrentPage() == "Boosters")
+        if (View().CurrentPage() == "Boosters" && passBoosters)
             click(Platform::TaggedBehaviour::FindByTag<Platform::ActionButton>("LevelBoosterContinue"));
         else if (View().CurrentPage() == "Field" && frames % 30 == 0)
             click(Platform::TaggedBehaviour::Find<Platform::ActionButton>("Dialogue.TapToContinue"));
@@ -198,6 +207,67 @@ TEST(GameFlow, TheMapStartsALevelWhoseWinLeadsToTheNextLevelAndALossToTheFailPag
     game.View().AddPress({"Bind.ForceClose"});
     ASSERT_TRUE(game.RunUntil([&] { return game.View().CurrentPage() == "Map" && !PuzzleSpace::Current(); }, 600));
     EXPECT_EQ(game.View().ScriptLeft(), 0);
+}
+
+// The count that the level boosters' page shows on the booster's button; empty while it shows none.
+std::string ShownCount(const std::string& boosterID) {
+    for (auto& list : Platform::TaggedBehaviour::FindByTag<Platform::VirtualScrollList>(LevelBooster::ListTag))
+        for (std::size_t index : list->ShownIndices()) {
+            auto booster = std::dynamic_pointer_cast<LevelBooster>(list->Items()[index]);
+            auto body = list->BodyOf(index);
+            auto button = body ? body->GetComponent<BoosterButton>() : nullptr;
+            if (booster && booster->ItemID() == boosterID && button && button->count &&
+                button->count->Owner()->ActiveInHierarchy())
+                return button->count->Text();
+        }
+    return "";
+}
+
+TEST(GameFlow, AnUnownedBoosterOpensTheStoreWhereItsPackIsBoughtWithCoinsAndThenUsedInTheLevel) {
+    Game game;
+    game.passBoosters = false;
+    std::string error;
+    game.session = Pindlewood::LevelSession::Start({PINDLEWOOD_DATA_DIR, "", true, true}, error);
+    ASSERT_TRUE(game.session) << error;
+    game.View().Camera().viewportWidth = 540;
+    game.View().Camera().viewportHeight = 960;
+
+    // A new player who has won the meadow's first two levels, and with them the coins for the
+    // pack that sells the bombs booster, which level 3 offers before it starts.
+    const std::string booster = "BombsBooster";
+    auto progress = KMatchThree::Meta::PlayerData::levelProgress()->GetWorldPropgress("Meadow", true);
+    progress->SetBestScore("Meadow_1", 1000);
+    progress->SetBestScore("Meadow_2", 1000);
+    auto pack = std::dynamic_pointer_cast<Kovrel::Store::StorePackCurrency>(Kovrel::Store::StoreList::FindPackSelling(booster));
+    ASSERT_TRUE(pack) << "the bombs booster is sold for coins";
+    auto inventory = KMatchThree::Meta::PlayerData::inventory();
+    ASSERT_EQ(inventory->GetItemCount(booster), 0);
+    inventory->EarnItems(pack->currencyID, pack->currencyCount - inventory->GetItemCount(pack->currencyID));
+
+    ASSERT_TRUE(game.RunUntil([] { return MapButton("Meadow_3") && !MapButton("Meadow_3")->locked; }, 900));
+    game.View().AddPress({"Meadow_3"});
+    game.View().AddPress({"StartLevel"});
+    ASSERT_TRUE(game.RunUntil([&] { return game.View().CurrentPage() == LevelBooster::PageID && game.View().CanPress(booster); }, 1200));
+    EXPECT_EQ(ShownCount(booster), "");
+
+    // Its tap opens the store, shown on the pack, whose buy button a tap reaches over the level.
+    game.View().AddPress({booster});
+    ASSERT_TRUE(game.RunUntil([&] { return game.View().CurrentPage() == "Store" && game.View().CanPress(pack->ID); }, 300));
+    game.View().AddPress({pack->ID});
+    ASSERT_TRUE(game.RunUntil([&] { return inventory->GetItemCount(booster) > 0; }, 300));
+    EXPECT_EQ(inventory->GetItemCount(pack->currencyID), 0);
+    const int bought = inventory->GetItemCount(booster);
+
+    // Back on the boosters' page, the booster shows its count; selected, it places its bombs
+    // when the level starts and one is spent.
+    game.View().AddPress({"Store.Back"});
+    ASSERT_TRUE(game.RunUntil([&] { return game.View().CurrentPage() == LevelBooster::PageID && game.View().ScriptLeft() == 0; }, 300));
+    EXPECT_EQ(ShownCount(booster), std::to_string(bought));
+    game.View().AddPress({booster});
+    game.View().AddPress({LevelBooster::ContinueTag});
+    ASSERT_TRUE(game.RunUntil([&] { return inventory->GetItemCount(booster) == bought - 1; }, 1200));
+    EXPECT_EQ(game.View().CurrentPage(), "Field");
+    EXPECT_EQ(PlayedLevel(), "Meadow_3");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/UILayout.h"
 #include "platform/UIRect.h"
 #include "platform/UIRoot.h"
+#include "platform/RefreshAllUI.h"
 #include "platform/VirtualScrollList.h"
 #include "platform/SpriteRenderer.h"
 #include "tests/platform/ClipFixtures.h"
@@ -317,6 +318,13 @@ TEST_F(ScrollListTest, DraggingScrollsAndARefreshFillsTheShownBodiesAgain) {
     int before = static_cast<Row&>(*rows[2]).setups;
     list->Refresh();
     EXPECT_EQ(static_cast<Row&>(*rows[2]).setups, before + 1);
+    // Hidden, it misses the refreshes of all UI; shown again, its bodies are filled again at once.
+    viewport->SetActive(false);
+    static_cast<Row&>(*rows[2]).text = "Row 2, bought";
+    RefreshAllUI();
+    EXPECT_EQ(Shown(2), "Row 2");
+    viewport->SetActive(true);
+    EXPECT_EQ(Shown(2), "Row 2, bought");
     viewport->SetParent(nullptr);
     canvas->Destroy();
     UIInput::Reset();
