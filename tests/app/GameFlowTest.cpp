@@ -25,10 +25,13 @@
 #include "platform/EngineTime.h"
 #include "platform/SceneObject.h"
 #include "platform/LabelTemplate.h"
+#include "platform/Page.h"
+#include "platform/PageSwitcher.h"
 #include "platform/PersistentData.h"
 #include "platform/SpaceContext.h"
 #include "platform/TaggedBehaviour.h"
 #include "platform/TextLabel.h"
+#include "platform/UIRect.h"
 #include "platform/UserConfig.h"
 #include "platform/VirtualScrollList.h"
 #include "tests/platform/TempFolder.h"
@@ -39,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The whole game on the shipped catalogue, headless, as the window runs it: the intro, the
 // season map, a level opened from its button and started with "Play", played by swipes to its
@@ -223,6 +227,34 @@ std::string ShownCount(const std::string& boosterID) {
     return "";
 }
 
+// The names of the shown objects on a page whose layout rectangles reach beyond the page's own
+// (the screen's): drawn off its edges.
+std::vector<std::string> OutsideOfPage(const std::string& pageID) {
+    std::vector<std::string> outside;
+    auto page = Platform::PageSwitcher::Current().GetPage(pageID);
+    auto root = page ? page->Owner() : nullptr;
+    auto rootRect = root ? root->GetComponent<Platform::UIRect>() : nullptr;
+    if (!rootRect)
+        return {"no page " + pageID};
+    Platform::Rect screen = rootRect->WorldRect();
+    constexpr float Slack = 1e-3f;
+    std::function<void(const Platform::SceneObject&)> visit = [&](const Platform::SceneObject& object) {
+        for (auto& child : object.Children()) {
+            if (!child->ActiveInHierarchy())
+                continue;
+            if (auto rect = child->GetComponent<Platform::UIRect>()) {
+                Platform::Rect drawn = rect->WorldRect();
+                if (drawn.xMin() < screen.xMin() - Slack || drawn.xMax() > screen.xMax() + Slack ||
+                    drawn.yMin() < screen.yMin() - Slack || drawn.yMax() > screen.yMax() + Slack)
+                    outside.push_back(child->Name());
+            }
+            visit(*child);
+        }
+    };
+    visit(*root);
+    return outside;
+}
+
 TEST(GameFlow, AnUnownedBoosterOpensTheStoreWhereItsPackIsBoughtWithCoinsAndThenUsedInTheLevel) {
     Game game;
     game.passBoosters = false;
@@ -249,6 +281,7 @@ TEST(GameFlow, AnUnownedBoosterOpensTheStoreWhereItsPackIsBoughtWithCoinsAndThen
     game.View().AddPress({"StartLevel"});
     ASSERT_TRUE(game.RunUntil([&] { return game.View().CurrentPage() == LevelBooster::PageID && game.View().CanPress(booster); }, 1200));
     EXPECT_EQ(ShownCount(booster), "");
+    EXPECT_EQ(OutsideOfPage(LevelBooster::PageID), std::vector<std::string>{}) << "drawn off the screen";
 
     // Its tap opens the store, shown on the pack, whose buy button a tap reaches over the level.
     game.View().AddPress({booster});
