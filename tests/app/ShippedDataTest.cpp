@@ -15,6 +15,7 @@
 #include "level/BuildLevelNode.h"
 #include "level/ChipMix.h"
 #include "level/ChipMixRecipe.h"
+#include "level/LevelGoal.h"
 #include "level/LevelGoalContainer.h"
 #include "level/LevelGoalCounter.h"
 #include "level/MatchChainGameplay.h"
@@ -353,6 +354,12 @@ TEST(ShippedData, TheBodiesTheContentNamesAreThere) {
                                                               << content->BodyName();
         }
     }
+    // A goal's counter shows the goal's own picture, not a blank square.
+    auto goals = LevelContent::storage().GetItems<LevelGoalWithIcon>();
+    EXPECT_FALSE(goals.empty());
+    for (auto& goal : goals)
+        EXPECT_TRUE(goal->iconName && catalog.FindSprite(*goal->iconName))
+            << goal->GetID().value_or("") << ": " << goal->iconName.value_or("no icon");
     KMatchThree::InitialPoint::LoadLevels();
     for (auto& world : LevelWorld::all())
         for (auto& script : world->levels) {
