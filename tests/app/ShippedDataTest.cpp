@@ -44,6 +44,7 @@
 #include "platform/ServiceIntegration.h"
 #include "platform/TextTable.h"
 #include "platform/TintScheme.h"
+#include "platform/UIAnchors.h"
 #include "platform/UIGraphic.h"
 #include "presentation/SlotRenderer.h"
 #include "presentation/SlotsBody.h"
@@ -234,6 +235,31 @@ TEST(ShippedData, BodiesReadCleanly) {
         EXPECT_TRUE(catalog.HasBody(name)) << name;
     EXPECT_TRUE(catalog.FindSprite("UI_BrokenHeart"));
     EXPECT_EQ(log.Texts(), std::vector<std::string>{});
+}
+
+// An item anchored at one point on an axis keeps its own size there and has its centre at the
+// anchor moved by offsetMin: an offsetMax that differs (a lower and an upper edge, as a stretched
+// item takes them) marks an item laid out as if stretched, drawn half its size off its place.
+// An offsetMax left at nought is not read.
+TEST(ShippedData, ItemsAnchoredAtOnePointAreNotGivenEdgeOffsets) {
+    Platform::CatalogText::ResetRoot();
+    Platform::AssetCatalog catalog;
+    catalog.LoadFolder(Platform::CatalogText::BodiesFolder);
+    std::vector<std::string> misplaced;
+    for (const std::string& name : catalog.Names(Platform::BodyTemplate::KindName)) {
+        auto body = catalog.FindBody(name);
+        if (!body || !body->root)
+            continue;
+        for (auto& anchors : body->root->GetComponentsInChildren<Platform::UIAnchors>(true)) {
+            for (int axis = 0; axis < 2; ++axis) {
+                auto at = [axis](const Platform::Vector2& v) { return axis == 0 ? v.x : v.y; };
+                if (at(anchors->anchorMin) == at(anchors->anchorMax) && at(anchors->offsetMax) != 0 &&
+                    at(anchors->offsetMax) != at(anchors->offsetMin))
+                    misplaced.push_back(name + "/" + (anchors->Owner() ? anchors->Owner()->Name() : std::string("?")) + (axis == 0 ? " x" : " y"));
+            }
+        }
+    }
+    EXPECT_EQ(misplaced, std::vector<std::string>{});
 }
 
 // Every shipped level builds its field with the rule set it names (swap, chain or tap), whose bombs
