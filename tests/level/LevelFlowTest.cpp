@@ -337,12 +337,6 @@ TEST(LevelFlow, FastForwardPlaysTheBonusInForcedStepsAndSlidesTheFieldOutOnce) {
     EXPECT_EQ(fast.slides, 3);
 }
 
-} // namespace
-} // namespace FlowTests
-
-namespace FlowTests {
-namespace {
-
 // The level booster page: the set's boosters are listed; a selected one is placed in the space
 // when the player goes on, turns chips into bombs and spends one item after them.
 TEST(LevelBoosters, ThePageListsTheSetsBoostersAndPlacesOnlyTheSelectedOnes) {
