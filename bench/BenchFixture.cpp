@@ -13,6 +13,7 @@
 #include "platform/EngineTime.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace PindlewoodBench {
 
@@ -77,6 +78,12 @@ void StepFrame(PuzzleSpace& space) {
     Platform::EngineTime::Current().Advance(FrameTime);
     space.Step(FrameTime);
     Platform::ClipPlayer::AdvanceAll(FrameTime);
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void LoadShippedContentWith(const std::string& extraItem) {

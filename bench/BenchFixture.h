@@ -36,6 +36,9 @@ std::shared_ptr<KMatchThree::Core::LevelScriptOrdered> FiveColourScript();
 // the clips.
 void StepFrame(KMatchThree::Core::PuzzleSpace& space);
 
+// The thread's processor time in seconds: other work on the machine does not count.
+double ThreadSeconds();
+
 // Reads the shipped content storage with one more item (a bench's own gameplay, as its stored
 // text) at its end.
 void LoadShippedContentWith(const std::string& extraItem);

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,12 +26,7 @@ namespace {
 using namespace FlowTests;
 
 using PindlewoodBench::FrameBudget;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using PindlewoodBench::ThreadSeconds;
 
 struct RoadTimes {
     double total = 0;

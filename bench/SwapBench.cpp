@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +45,7 @@ using Platform::GridPoint;
 
 constexpr int Side = 9;
 using PindlewoodBench::FrameBudget;
+using PindlewoodBench::ThreadSeconds;
 
 // A colour for every cell of the design, or none for one the bake chooses.
 using Colouring = std::function<std::optional<int>(int x, int y)>;
@@ -119,12 +119,6 @@ double worstFrame = 0;
 // The same frames by the CPU time of this thread, which leaves out the time that other processes
 // of a busy machine took while the frame ran.
 double worstFrameCpu = 0;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 void CascadeTurn(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;

@@ -33,7 +33,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -46,6 +45,7 @@ using KMatchThree::Field;
 using Platform::GridPoint;
 
 using PindlewoodBench::FrameBudget;
+using PindlewoodBench::ThreadSeconds;
 constexpr int Side = 9;
 
 // Bakes the swap way, offers a move always, and destroys the middle of the bottom row in the pass
@@ -105,13 +105,6 @@ struct TurnTimes {
     double heaviest = 0;
     int frames = 0;
 };
-
-// The thread's processor time in seconds: other work on the machine does not count.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // One turn, frame by frame until the gameplay waits again.
 TurnTimes PlayTurn(Board& board) {
