@@ -130,7 +130,6 @@ void Dialogue::TakeController(const std::shared_ptr<FieldRectController>& contro
 
 void Dialogue::OnAddToSpace(Platform::PlaySpace& space) {
     SpaceEntity::OnAddToSpace(space);
-    joined = Space();
     // The places start hidden.
     for (Side side : AllSides)
         for (auto& place : GetParents(SideName(side)))

@@ -124,7 +124,6 @@ private:
     Kovrel::EventToken itemAddedToken{};
     bool listensToItems = false;
     bool listensToResize = false;
-    std::weak_ptr<Platform::PlaySpace> joined;
 };
 
 } // namespace Kovrel::Dialogues
