@@ -99,8 +99,7 @@ void ParallaxTweenAnimator::Apply(float e) {
         owner->SetLocalScale(Along(bottomScale, topScale, e));
     if (color)
         if (auto sprite = owner->GetComponent<Platform::SpriteRenderer>())
-            sprite->SetColor({bottomColor.r + (topColor.r - bottomColor.r) * u, bottomColor.g + (topColor.g - bottomColor.g) * u,
-                              bottomColor.b + (topColor.b - bottomColor.b) * u, bottomColor.a + (topColor.a - bottomColor.a) * u});
+            sprite->SetColor(Platform::Color::Lerp(bottomColor, topColor, e));
 }
 
 void ParallaxTweenAnimator::ApplyTop() { Apply(1); }
