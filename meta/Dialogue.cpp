@@ -144,7 +144,6 @@ void Dialogue::OnAddToSpace(Platform::PlaySpace& space) {
             if (auto self = selfRef.lock())
                 self->TakeController(std::dynamic_pointer_cast<FieldRectController>(item));
         };
-        listensToItems = true;
     }
 
     std::weak_ptr<Dialogue> selfRef = Self();
@@ -152,19 +151,16 @@ void Dialogue::OnAddToSpace(Platform::PlaySpace& space) {
         if (auto self = selfRef.lock())
             self->Refresh();
     };
-    listensToResize = true;
 }
 
 void Dialogue::OnRemoveFromSpace(Platform::PlaySpace& space) {
     // The field areas go back to their normal layout.
     if (fieldRectController)
         space.Scheduler().Start(AnimateRects(false));
-    if (listensToItems)
-        space.onItemAdded.Remove(itemAddedToken);
-    listensToItems = false;
-    if (listensToResize)
-        Platform::Application::ScreenResized().Remove(resizeToken);
-    listensToResize = false;
+    if (itemAddedToken)
+        space.onItemAdded.Remove(*std::exchange(itemAddedToken, std::nullopt));
+    if (resizeToken)
+        Platform::Application::ScreenResized().Remove(*std::exchange(resizeToken, std::nullopt));
     SpaceEntity::OnRemoveFromSpace(space);
 
     auto leaving = std::move(characters);

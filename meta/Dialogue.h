@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,8 @@ private:
     static Kovrel::Routine Animating(std::shared_ptr<Dialogue> self, bool state);
 
     bool acting = false;
-    Kovrel::EventToken resizeToken{};
-    Kovrel::EventToken itemAddedToken{};
-    bool listensToItems = false;
-    bool listensToResize = false;
+    std::optional<Kovrel::EventToken> resizeToken;
+    std::optional<Kovrel::EventToken> itemAddedToken;
 };
 
 } // namespace Kovrel::Dialogues
