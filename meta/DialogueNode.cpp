@@ -24,7 +24,7 @@ bool Present(const std::shared_ptr<Dialogue>& dialogue, const Platform::SpaceCon
 
 Kovrel::Routine DialogueNode::Logic(const Platform::PortValues& args) {
     auto field = FieldOf(args);
-    return Run(std::static_pointer_cast<DialogueNode>(weak_from_this().lock()), field, field != nullptr);
+    return Run(std::static_pointer_cast<DialogueNode>(weak_from_this().lock()), field);
 }
 
 std::shared_ptr<Dialogue> DialogueNode::TakeDialogue() const {
@@ -42,13 +42,12 @@ std::shared_ptr<Dialogue> DialogueNode::TakeDialogue() const {
     return dialogue;
 }
 
-Kovrel::Routine DialogueNode::Run(std::shared_ptr<DialogueNode> self, std::weak_ptr<KMatchThree::Field> fieldRef,
-                                  bool hasField) {
+Kovrel::Routine DialogueNode::Run(std::shared_ptr<DialogueNode> self, std::weak_ptr<KMatchThree::Field> fieldRef) {
     if (!self)
         co_return;
-    auto push = [&self, &fieldRef, hasField] {
+    auto push = [&self, &fieldRef] {
         auto field = fieldRef.lock();
-        self->PushOutput(hasField && field ? With(field) : Platform::PortValues{});
+        self->PushOutput(field ? With(field) : Platform::PortValues{});
     };
     if (self->instructions.empty()) {
         push();

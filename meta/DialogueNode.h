@@ -34,8 +34,7 @@ public:
     void Deserialize(Kovrel::Serialization::Reader& reader) override;
 
 private:
-    static Kovrel::Routine Run(std::shared_ptr<DialogueNode> self, std::weak_ptr<KMatchThree::Field> fieldRef,
-                               bool hasField);
+    static Kovrel::Routine Run(std::shared_ptr<DialogueNode> self, std::weak_ptr<KMatchThree::Field> fieldRef);
     // The dialogue of the context; a new one added to the space when there is none or it is dead.
     std::shared_ptr<Dialogue> TakeDialogue() const;
 };
