@@ -1,14 +1,8 @@
 # Runs the gallery in a virtual X display until it saves a screenshot, then checks the picture.
 # Called by CTest with GALLERY, CHECK, XVFB_RUN and PICTURE set.
+include("${CMAKE_CURRENT_LIST_DIR}/TestRun.cmake")
 file(REMOVE "${PICTURE}")
-# Under the sanitizers the system's graphics stack (D-Bus, Mesa's driver, unloaded at exit) keeps
-# allocations the leak checker cannot tell from ours; address and behaviour checks stay on, and
-# the window's pure parts are leak-checked in their unit tests.
-if(DEFINED ENV{ASAN_OPTIONS})
-    set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-else()
-    set(ENV{ASAN_OPTIONS} "detect_leaks=0")
-endif()
+skip_leak_check()
 execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 640x800x24"
             "${GALLERY}" --screenshot "${PICTURE}" --frames 30 --size 270x480 --mute

@@ -2,10 +2,9 @@
 # a level the catalogue lacks. Called by CTest with GAME, SHIPPED (the shipped catalogue), DATA (a
 # folder of level files and the content storage that take the place of the shipped levels),
 # DAMAGED (a damaged catalogue) and WORK set; nothing here opens a window.
-set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
-set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
-file(REMOVE_RECURSE "${WORK}/home")
 include("${CMAKE_CURRENT_LIST_DIR}/CatalogueCopy.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/TestRun.cmake")
+use_private_home("${WORK}")
 set(catalogue "${WORK}/catalogue")
 copy_catalogue_with_fixture("${SHIPPED}" "${DATA}" "${catalogue}")
 

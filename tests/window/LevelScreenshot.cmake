@@ -5,49 +5,33 @@
 # SWIPES (cells and sides the game swipes in turn, "X,Y,SIDE X,Y,SIDE") and DRAGS (the paths of
 # cells a finger draws, after the swipes: "X,Y:X,Y:X,Y X,Y") are optional.
 include("${CMAKE_CURRENT_LIST_DIR}/CatalogueCopy.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/TestRun.cmake")
 file(REMOVE "${PICTURE}")
 set(catalogue "${DATA}")
 if(DEFINED SHIPPED)
     set(catalogue "${WORK}/catalogue")
     copy_catalogue_with_fixture("${SHIPPED}" "${DATA}" "${catalogue}")
 endif()
-# The game's own files (settings, save data) go to the test's folder, not the user's.
-set(ENV{XDG_DATA_HOME} "${WORK}/home/data")
-set(ENV{XDG_CONFIG_HOME} "${WORK}/home/config")
-file(REMOVE_RECURSE "${WORK}/home")
-# As for the gallery: the leak checker cannot tell the graphics stack's allocations from ours.
-if(DEFINED ENV{ASAN_OPTIONS})
-    set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
-else()
-    set(ENV{ASAN_OPTIONS} "detect_leaks=0")
-endif()
+use_private_home("${WORK}")
+skip_leak_check()
 set(frames 120)
 if(DEFINED FRAMES)
     set(frames ${FRAMES})
 endif()
-set(swipes)
-if(DEFINED SWIPES)
-    separate_arguments(swipeList UNIX_COMMAND "${SWIPES}")
-    foreach(swipe IN LISTS swipeList)
-        list(APPEND swipes --swipe ${swipe})
-    endforeach()
-endif()
-if(DEFINED DRAGS)
-    separate_arguments(dragList UNIX_COMMAND "${DRAGS}")
-    foreach(drag IN LISTS dragList)
-        list(APPEND swipes --drag ${drag})
-    endforeach()
-endif()
+# The swipes, then the drags, as the game and the check take them.
+set(moves)
+append_each_with(moves --swipe "${SWIPES}")
+append_each_with(moves --drag "${DRAGS}")
 set(size 540x960)
 execute_process(
     COMMAND "${XVFB_RUN}" -a -s "-screen 0 640x1024x24"
-            "${GAME}" --data "${catalogue}" --screenshot "${PICTURE}" --frames ${frames} --size ${size} --mute ${swipes} "${LEVEL}"
+            "${GAME}" --data "${catalogue}" --screenshot "${PICTURE}" --frames ${frames} --size ${size} --mute ${moves} "${LEVEL}"
     RESULT_VARIABLE ran
     TIMEOUT 90)
 if(NOT ran EQUAL 0)
     message(FATAL_ERROR "The game did not save a screenshot of ${LEVEL} (${ran})")
 endif()
-execute_process(COMMAND "${CHECK}" --data "${catalogue}" --size ${size} --frames ${frames} ${swipes} "${LEVEL}" "${PICTURE}"
+execute_process(COMMAND "${CHECK}" --data "${catalogue}" --size ${size} --frames ${frames} ${moves} "${LEVEL}" "${PICTURE}"
                 RESULT_VARIABLE checked)
 if(NOT checked EQUAL 0)
     message(FATAL_ERROR "The screenshot ${PICTURE} of ${LEVEL} does not show the board as it stands")
