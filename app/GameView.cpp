@@ -302,13 +302,11 @@ void GameView::Fit() {
     }
 }
 
-std::optional<Platform::Vector2> GameView::PressPoint(const std::string& target, bool& onMap) {
-    onMap = false;
+std::optional<Platform::Vector2> GameView::PressPoint(const std::string& target) {
     if (Platform::PageSwitcher::Current().IsAnimating())
         return std::nullopt;
     for (auto& button : MapButtons())
         if (button->level && button->level->ID == target) {
-            onMap = true;
             auto body = button->BodyObject();
             // A locked button is tapped too: it ignores the tap.
             if (!body || !PageSettled(PuzzleSpace::MapPage))
@@ -362,8 +360,7 @@ void GameView::PlayScript() {
             --pressRest;
             return;
         }
-        bool onMap = false;
-        auto point = PressPoint(std::get<Press>(script.front()).target, onMap);
+        auto point = PressPoint(std::get<Press>(script.front()).target);
         if (!point)
             return;
         pressPoint = *point;

@@ -81,10 +81,7 @@ public:
     void AddSwipe(SwipePlayer::Swipe swipe) { script.emplace_back(swipe); }
     void AddDrag(SwipePlayer::Drag drag) { script.emplace_back(std::move(drag)); }
     // Whether a press of the target could be made now.
-    bool CanPress(const std::string& target) {
-        bool onMap = false;
-        return PressPoint(target, onMap).has_value();
-    }
+    bool CanPress(const std::string& target) { return PressPoint(target).has_value(); }
     // The queued presses and swipes not yet played to their end.
     int ScriptLeft() const { return static_cast<int>(script.size()) + swipes.Left(); }
 
@@ -95,7 +92,7 @@ private:
     void AddStorePage();
     void PlayScript();
     // Where a UI button or a map button of the target stands, when it can be pressed now.
-    std::optional<Platform::Vector2> PressPoint(const std::string& target, bool& onMap);
+    std::optional<Platform::Vector2> PressPoint(const std::string& target);
 
     Platform::ViewCamera camera;
     // The UI's touches while no space is live.

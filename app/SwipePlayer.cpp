@@ -109,7 +109,7 @@ void SwipePlayer::Play(const std::shared_ptr<KMatchThree::Field>& field, Platfor
     }
     played = field;
     seen = true;
-    if (gestures.empty() || !field || !field->root || !field->gameplay)
+    if (gestures.empty() || !field->root || !field->gameplay)
         return;
     // A level that is over takes no more moves: what was left to play is dropped.
     if (!frame && (field->gameplay->IsLevelComplete() || field->gameplay->IsLevelFailed())) {
