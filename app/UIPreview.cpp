@@ -66,6 +66,18 @@ protected:
     }
 };
 
+// The scene as a level's dialogue node plays it: everything starts together.
+Kovrel::Routine PlayScene(std::shared_ptr<Kovrel::Dialogues::Dialogue> dialogue) {
+    using Side = Kovrel::Dialogues::Dialogue::Side;
+    std::vector<Kovrel::Routine> steps;
+    steps.push_back(dialogue->Show(Side::Left, "Dialogue.Fox"));
+    steps.push_back(dialogue->Show(Side::Right, "Dialogue.Owl"));
+    steps.push_back(dialogue->Say(Side::Left, Platform::TextTable::Get("Levels/Meadow/meadow_1/intro")));
+    steps.push_back(dialogue->TapToContinue());
+    auto all = Platform::RoutineScheduler::Parallel(std::move(steps));
+    co_yield all;
+}
+
 } // namespace
 
 void UIPreview::StartPurchases() {
@@ -268,26 +280,6 @@ void UIPreview::OpenMap() {
     camera.position = map->Camera().position;
     camera.orthographicSize = map->Camera().orthographicSize;
 }
-
-} // namespace Pindlewood
-
-namespace Pindlewood {
-
-namespace {
-
-// The scene as a level's dialogue node plays it: everything starts together.
-Kovrel::Routine PlayScene(std::shared_ptr<Kovrel::Dialogues::Dialogue> dialogue) {
-    using Side = Kovrel::Dialogues::Dialogue::Side;
-    std::vector<Kovrel::Routine> steps;
-    steps.push_back(dialogue->Show(Side::Left, "Dialogue.Fox"));
-    steps.push_back(dialogue->Show(Side::Right, "Dialogue.Owl"));
-    steps.push_back(dialogue->Say(Side::Left, Platform::TextTable::Get("Levels/Meadow/meadow_1/intro")));
-    steps.push_back(dialogue->TapToContinue());
-    auto all = Platform::RoutineScheduler::Parallel(std::move(steps));
-    co_yield all;
-}
-
-} // namespace
 
 void UIPreview::OpenDialogue() {
     auto& catalog = Platform::AssetCatalog::Main();
