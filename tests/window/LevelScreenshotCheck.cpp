@@ -136,9 +136,12 @@ int main(int argc, char** argv) {
             std::string value = argv[++i];
             if (option) {
                 *option = value;
-            } else if (auto swipe = arg == "--swipe" ? Pindlewood::LevelView::ParseSwipe(value) : std::nullopt) {
+            } else if (arg == "--swipe") {
+                auto swipe = Pindlewood::LevelView::ParseSwipe(value);
+                if (!swipe)
+                    return Usage();
                 swipes.push_back(*swipe);
-            } else if (auto drag = arg == "--drag" ? Pindlewood::LevelView::ParseDrag(value) : std::nullopt) {
+            } else if (auto drag = Pindlewood::LevelView::ParseDrag(value)) {
                 drags.push_back(*drag);
             } else {
                 return Usage();
